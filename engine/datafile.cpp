@@ -402,6 +402,7 @@ class InstrumentReader {
         f.IDOIGT(i, j) = integer("IDOIGT(" + std::to_string(i) + "," + std::to_string(j) + ")");
       int line = 0;
       f.NOTE(i) = r_.noteName(indexed("NOTE", i), line);
+      f.rowLine(i) = line;
       lines_[indexed("NOTE", i)] = line;
       groupEcho_ += " " + std::string(f.NOTE(i).begin(), f.NOTE(i).end());
       f.JMES(i) = real(indexed("JMES", i));

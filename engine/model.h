@@ -95,6 +95,7 @@ struct Fingerings {
   Table<int, kFingeringCapacity> IDEGRE;        // degree of the scale, 1..NTESSG
   DegreeReals WDEG;                             // gamme: angular frequency of each degree
   Table<float, kFingeringCapacity> CENTSD;      // CENTS of each fingering computed
+  Table<int, kFingeringCapacity> rowLine;       // line of each row in the instrument file
 };
 
 // The frequency sweep of one fingering.
