@@ -114,10 +114,9 @@ TEST_F(LtransTest, LosslessCylinderFollowsTheTangentFormula) {
   for (float w : {300.0f, 900.0f, 1700.0f, 2600.0f, 4200.0f, 6500.0f}) {
     const float k = static_cast<float>(w / 343.0);
     const double kL = static_cast<double>(k) * L;
-    const double zc = 1.2 * 343.0 / S;
+    const double zc = static_cast<double>(RHOA) * w / (static_cast<double>(k) * S);  // rho c / S
     cylinder(1, S, L, k);
     W = w;
-    RHOA = static_cast<float>(1.2 * w / 343.0 / k);  // RHOA W / k = 1.2 x 343 exactly as meant
     CEXT = 0.0f;
     run();
     EXPECT_LT(relative(Z(), j * zc * std::tan(kL)), 1e-5) << w;
