@@ -51,9 +51,8 @@ void proxi(float target, const Modes& modes, int& IMODE, float& CENTS, float& SJ
   } else {
     CENTS = 0.0f;
   }
-  SJUS = target > 0.0f
-             ? static_cast<float>(std::fabs(static_cast<double>(OTUBE) - target) / target)
-             : 0.0f;
+  SJUS = target > 0.0f ? static_cast<float>(std::fabs(static_cast<double>(OTUBE) - target) / target)
+                       : 0.0f;
 }
 
 }  // namespace vexa

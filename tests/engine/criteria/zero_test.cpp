@@ -15,7 +15,8 @@ Sweep makeSweep(const std::vector<float>& ordinates, const std::vector<float>& a
   Sweep s;
   for (int i = 1; i <= static_cast<int>(ordinates.size()); ++i) {
     s.OR(i) = ordinates[static_cast<std::size_t>(i - 1)];
-    s.AB(i) = abscissae.empty() ? static_cast<float>(i) : abscissae[static_cast<std::size_t>(i - 1)];
+    s.AB(i) =
+        abscissae.empty() ? static_cast<float>(i) : abscissae[static_cast<std::size_t>(i - 1)];
   }
   return s;
 }
