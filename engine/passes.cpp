@@ -1,11 +1,179 @@
 #include "passes.h"
 
+#include <cmath>
+
+#include "acoustics/anche.h"
+#include "acoustics/doigt.h"
+#include "acoustics/lcor.h"
+#include "acoustics/lcorb.h"
+#include "acoustics/lcorem.h"
+#include "acoustics/ltrans.h"
+#include "acoustics/perce.h"
+#include "acoustics/propag.h"
+#include "criteria/emiss.h"
+#include "criteria/librte.h"
+#include "criteria/opoil.h"
+#include "criteria/pertes.h"
+#include "criteria/proxi.h"
+#include "criteria/satis.h"
+#include "criteria/surten.h"
+#include "criteria/timbre.h"
+#include "criteria/volume.h"
+#include "criteria/zero.h"
+#include "format.h"
+#include "scale.h"
+
 namespace vexa {
+namespace {
 
-bool prepare(Model&, std::string&) { return true; }
+constexpr float kVREF = 500.0f;
+constexpr float kEREF = 10.0f;
 
-void resonancePass(Model&, int, ResultFiles&, std::ostream&) {}
+std::string noteText(const NoteName& n) {
+  std::string s(n.begin(), n.end());
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
 
-void criteriaPass(Model&, int, ResultFiles&, std::ostream&) {}
+float sum(double a, double b) { return static_cast<float>(a + b); }
+
+// Corrected lengths of fingering i, always rebuilt from the lengths as read: the open-end
+// correction on segment 1, the chimney lengths, and the mouthpiece corrections on the top.
+void applyCorrections(Model& m, int i) {
+  Bore& b = m.bore;
+  Holes& h = m.holes;
+  FingeringResult& r = m.res;
+  const Excitation& e = m.exc;
+  const int IDG = m.fing.IDEGRE(i);
+  doigt(i, m.fing.IDOIGT, m.NTROU, h);
+  lcorb(m.LSEG1, m.CEXT, m.DLSEG1, r.DLBOUT);
+  b.LSEG(1) = sum(m.LSEG1, r.DLBOUT);
+  lcor(m.NTROU, b, h);
+  const int n = m.NTROU;
+  if (e.IACC > 0) {
+    r.CLINT = 0.0f;
+    r.CLOUT = 0.0f;
+  } else if (e.IACC == 0) {
+    const float P8 = static_cast<float>((static_cast<double>(h.DLTROU(n)) + b.D0SEG(n)) / 2.0);
+    lcorem(IDG, m.fing.NTESSG, e.IACC, b.D0SEG(n), b.DLSEG(n), e.EXC4, e.EXC4, P8, e.EXC4, e.EXC9,
+           e.EXC10, r.CLINT, r.CLOUT);
+    b.LSEG(m.NSEG) = static_cast<float>(static_cast<double>(m.LSEGB) + r.CLINT + r.CLOUT);
+  } else {
+    // The file's last hole and second-to-last segment are n - 1; segment n is its last segment
+    // and segment NSEG the appended exit segment.
+    const float P8 = static_cast<float>((static_cast<double>(h.DLTROU(n - 1)) + b.D0SEG(n - 1)) / 2.0);
+    lcorem(IDG, m.fing.NTESSG, e.IACC, b.D0SEG(n), b.DLSEG(n), b.D0SEG(m.NSEG), b.DLSEG(m.NSEG), P8,
+           m.LSEGA, e.EXC9, e.EXC10, r.CLINT, r.CLOUT);
+    b.LSEG(n) = sum(m.LSEGA, r.CLINT);
+    b.LSEG(m.NSEG) = r.CLOUT;
+  }
+}
+
+}  // namespace
+
+bool prepare(Model& m, std::string& message) {
+  gamme(m.fing.FREF, m.fing.ITEMP, m.fing.NTESSG, m.fing.NTESSB, m.fing.WDEG);
+  perce(m.NTROU, m.bore, m.holes);
+  // An open hole of zero corrected length and zero taper has no defined termination: the
+  // chimney solution would divide by zero. Check every fingering before computing any.
+  for (int i = 1; i <= m.fing.NTESS; ++i) {
+    applyCorrections(m, i);
+    for (int j = 1; j <= m.NTROU; ++j) {
+      if (m.holes.ETAT(j) == 0.0f && m.holes.LCORRIGE(j) == 0.0f && m.holes.CONT(j) == 0.0f) {
+        message = " Erreur dans mibo25.dat, ligne " + std::to_string(m.fing.rowLine(i)) + " : le trou " +
+                  std::to_string(j) + " est ouvert dans le doigté " + std::to_string(i) + " (" +
+                  noteText(m.fing.NOTE(i)) +
+                  ") alors qu'il n'a aucune dimension (longueur corrigée et conicité nulles) ; "
+                  "fermez-le dans ce doigté ou donnez-lui un diamètre et une hauteur (IDOIGT(" +
+                  std::to_string(i) + "," + std::to_string(j) + ")).";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+void resonancePass(Model& m, int i, ResultFiles& files, std::ostream& console) {
+  FingeringResult& r = m.res;
+  Fingerings& f = m.fing;
+  const Excitation& e = m.exc;
+  Sweep& s = m.sweep;
+  const int IDG = f.IDEGRE(i);
+  console << formatA(f.NOTE(i), 11) << '\n';
+  applyCorrections(m, i);
+  console << " CLINT=" << formatF(r.CLINT, 10, 5) << " CLOUT=" << formatF(r.CLOUT, 10, 5) << '\n';
+
+  r.OREF = f.WDEG(IDG);
+  anche(r.OREF, e, m.air.RHOA, r.MA, r.KA);
+  const float WMIN = static_cast<float>(0.7f * static_cast<double>(r.OREF));
+  const float WMAX = static_cast<float>(3.2f * static_cast<double>(r.OREF));
+  for (int j = 1; j <= s.NBAL; ++j) {
+    r.OMEGA = static_cast<float>(WMIN + j * (static_cast<double>(WMAX) - WMIN) / s.NBAL);
+    propag(m.air, r.OMEGA, m.NTROU, m.bore, m.waves);
+    ltrans(m.NTROU, m.holes, m.CEXT, m.bore, m.air.RHOA, r.OMEGA, r.MA, r.KA, e.EXC1, e.EXC2, m.waves,
+           r.ZRV, r.ZIM);
+    s.AB(j) = r.OMEGA;
+    s.OR(j) = r.ZIM;
+    if (m.KCHOIX >= 1) writeCurvePoint(files.zim, r.OMEGA, r.ZIM);
+  }
+  zero(s.NBAL, s, m.modes, m.zeroMemory, console);
+  proxi(r.OREF, m.modes, r.IMODE, r.CENTS, r.SJUS, r.OTUBE, console);
+  console << " OREF,OTUBE,CENTS =" << formatF(r.OREF, 15, 2) << formatF(r.OTUBE, 15, 2)
+          << formatF(r.CENTS, 15, 2) << '\n';
+
+  propag(m.air, r.OTUBE, m.NTROU, m.bore, m.waves);
+  anche(r.OTUBE, e, m.air.RHOA, r.MA, r.KA);
+  r.OMEGAR = static_cast<float>(std::sqrt(static_cast<double>(r.KA) / r.MA));
+  console << " MA=" << formatE(r.MA, 10, 5) << " KA=" << formatE(r.KA, 10, 5) << " OMEGAR="
+          << formatE(r.OMEGAR, 10, 5) << '\n';
+  float unusedZIM = 0.0f;
+  ltrans(m.NTROU, m.holes, m.CEXT, m.bore, m.air.RHOA, r.OTUBE, r.MA, r.KA, e.EXC1, e.EXC2, m.waves,
+         r.ZRVP, unusedZIM);
+}
+
+void criteriaPass(Model& m, int i, ResultFiles& files, std::ostream& console) {
+  FingeringResult& r = m.res;
+  Fingerings& f = m.fing;
+  Profile& p = m.profile;
+  const Air& a = m.air;
+  const CriteriaParameters& c = m.crit;
+  opoil(m.NTROU, m.bore, m.waves, p.NPTS, p, a.PATM, a.GAMMA, r.DEBIT, r.PEMB, r.ESTO);
+  const int NTOT = p.NPTS * m.NSEG;
+  if (NTOT > kProfileCapacity)
+    console << " attention, les tableaux ab, or, xabs et press sont di  trop petit pour le tronconnement utilise\n";
+  if (m.KCHOIX >= 1) {
+    for (int j = 1; j <= NTOT && j <= kProfileCapacity; ++j) {
+      const double re = p.PRESS(j).real(), im = p.PRESS(j).imag();
+      writeCurvePoint(files.press, p.XABS(j), static_cast<float>(std::sqrt(re * re + im * im)));
+    }
+  }
+  pertes(r.OTUBE, m.NTROU, m.bore, m.holes, m.waves, a.RHOA, r.ZRVP, a.RHOC, r.PUITOT, r.ZRE, r.PCR, r.PCV,
+         console);
+  surten(r.PUITOT, r.ESTO, r.OTUBE, r.Q, console);
+  emiss(r.Q, r.OTUBE, c.EMI1, c.EMI2, r.ESTOCA, r.EMI, console, files.out);
+  volume(r.PUITOT, r.ESTO, r.ESTOCA, r.PCR, r.PRAYR, r.VOL);
+  timbre(r.OTUBE, m.modes, r.STIM, console);
+  librte(r.MA, r.KA, m.exc.EXC1, m.exc.EXC2, r.CLOUT, r.OTUBE, m.modes, m.NTROU, m.bore, m.holes, m.waves, c,
+         a.RHOA, r.SLIB, console);
+  satis(r.SJUS, r.STIM, r.VOL, r.EMI, r.SLIB, c, kVREF, kEREF, r.SCRIT);
+
+  const float block[] = {r.SJUS, r.CLINT, r.ZRE, r.PCR, r.PRAYR, r.SCRIT, r.OREF, r.OTUBE,
+                         r.CLOUT, r.Q, r.PCV, r.STIM, r.CENTS, r.DEBIT, r.ESTOCA, r.SLIB};
+  for (float v : block) {
+    if (!std::isfinite(v)) {
+      const std::string warning = " ATTENTION, DES RESULTATS DU DOIGTE " + std::to_string(i) +
+                                  " NE SONT PAS DEFINIS (ECRITS EN ETOILES)";
+      console << warning << '\n';
+      files.out << warning << '\n';
+      break;
+    }
+  }
+  writeResultBlock(files.out, f.NOTE(i), r);
+  f.CENTSD(i) = r.CENTS;
+  if (m.KCHOIX <= 0) {
+    writePitchLine(files.pitch, i, f.IDEGRE(i), f.NOTE(i), f.JMES(i), f.CENTSD(i));
+    writeJustessLine(files.justess, i, f.JMES(i), f.CENTSD(i));
+  }
+}
 
 }  // namespace vexa

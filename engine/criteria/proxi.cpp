@@ -1,0 +1,58 @@
+// The played resonance: the mode of the air column nearest a target angular frequency, and
+// how far it lies from the target, in cents (1200 log2 of the ratio, positive when the mode is
+// sharp) and as a relative deviation |mode - target| / target.
+
+#include "criteria/proxi.h"
+
+#include <cmath>
+
+namespace vexa {
+
+void proxi(float target, const Modes& modes, int& IMODE, float& CENTS, float& SJUS, float& OTUBE,
+           std::ostream& console) {
+  const auto& WZERO = modes.WZERO;
+  int NZ = modes.NZ;
+  if (NZ > kModeCapacity) NZ = kModeCapacity;
+
+  int above = 0;  // first mode strictly above the target, 0 when there is none
+  float dBelow = 0.0f, dAbove = 0.0f;
+  for (int i = 1; i <= NZ; ++i) {
+    const float d = WZERO(i) - target;
+    if (d > 0.0f) {
+      above = i;
+      dAbove = d;
+      break;
+    }
+    dBelow = d;
+  }
+
+  if (above == 1) {
+    IMODE = 1;
+    console << " !!!benin!!!, LA FREQUENCE THEORIQUE EST EN DECA DE\n"
+            << " LA FREQUENCE DU PREMIER MODE TROUVE\n";
+  } else if (above > 1) {
+    // The target lies between mode above - 1 (at or below it) and mode above.
+    IMODE = (static_cast<double>(dAbove) + dBelow <= 0.0) ? above : above - 1;
+  } else {
+    IMODE = NZ > 0 ? NZ : 0;
+    console << " !!!grave!!!, LA FREQUENCE THEORIQUE EST AU DELA DE\n"
+            << " LA FREQUENCE DU DERNIER MODE TROUVE\n";
+  }
+
+  // With no mode at all the target itself stands for the played resonance: no deviation.
+  OTUBE = IMODE >= 1 ? WZERO(IMODE) : target;
+
+  // The logarithms are undefined for a mode or a target that is not positive; no deviation in
+  // cents is then given.
+  if (OTUBE > 0.0f && target > 0.0f) {
+    const float lnRatio = static_cast<float>(std::log(static_cast<double>(OTUBE) / target));
+    const float ln2 = static_cast<float>(std::log(2.0));
+    CENTS = static_cast<float>(1200.0 * lnRatio / ln2);
+  } else {
+    CENTS = 0.0f;
+  }
+  SJUS = target > 0.0f ? static_cast<float>(std::fabs(static_cast<double>(OTUBE) - target) / target)
+                       : 0.0f;
+}
+
+}  // namespace vexa

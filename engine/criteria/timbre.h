@@ -1,0 +1,13 @@
+#pragma once
+
+#include <ostream>
+
+#include "model.h"
+
+namespace vexa {
+
+// Timbre criterion: the mean relative distance between the harmonics 2 OTUBE .. 10 OTUBE that
+// lie within the mode list and the modes nearest them, the fundamental counting as exact.
+void timbre(float OTUBE, const Modes& modes, float& STIM, std::ostream& console);
+
+}  // namespace vexa
