@@ -38,6 +38,8 @@ void computePositions(Document& doc) {
   doc.longueurTotale = total;
   doc.P(1) = 0.0f;
   for (int i = 1; i <= n + 1; ++i) doc.P(i + 1) = doc.P(i) + doc.LSEG(i);
+  // Rows past the instrument hold no position (a hit test past the last hole reads one).
+  for (int i = n + 3; i <= kLastRow; ++i) doc.P(i) = 0.0f;
 }
 
 std::string startFolder(const std::string& currentDirectory) {

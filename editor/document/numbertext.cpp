@@ -47,13 +47,18 @@ std::string texteGeneral(float v) {
 }
 
 std::string texteNombre(float v) {
-  std::string digits = texteGeneral(std::fabs(v));
-  return (std::signbit(v) && v != 0.0f ? "-" : " ") + digits + " ";
+  std::string item(1, std::signbit(v) && v != 0.0f ? '-' : ' ');
+  item += texteGeneral(std::fabs(v));
+  item += ' ';
+  return item;
 }
 
 std::string texteNombre(int v) {
   const long long magnitude = v < 0 ? -static_cast<long long>(v) : v;
-  return (v < 0 ? "-" : " ") + std::to_string(magnitude) + " ";
+  std::string item(1, v < 0 ? '-' : ' ');
+  item += std::to_string(magnitude);
+  item += ' ';
+  return item;
 }
 
 }  // namespace miboedit
