@@ -344,7 +344,7 @@ void frmMibo::mnuOuvrir_Click() {
   ouvrirFichier(dialMibo.fileName);
 }
 
-bool frmMibo::merge() {
+bool frmMibo::fusionner() {
   doc_.nomInstrument = txtNomInstrument->text().toStdString();
   const Outcome outcome = enregistrerFusion(doc_);
   if (!outcome.ok) {
@@ -357,19 +357,19 @@ bool frmMibo::merge() {
 
 void frmMibo::mnuEnreg_Click() {
   doc_.fichierCible = doc_.fichierSource;
-  merge();
+  fusionner();
 }
 
 void frmMibo::mnuEnregSous_Click() {
   if (doc_.fichierSource.empty()) {  // say why before asking for a name that cannot be used
-    merge();
+    fusionner();
     return;
   }
   dialMibo.initialFolder = QDir::currentPath();
   if (!dialMibo.showSave(this)) return;
   chooseFolderOf(dialMibo.fileName);
   doc_.fichierCible = localPath(dialMibo.fileName);
-  merge();
+  fusionner();
 }
 
 void frmMibo::mnuQuit_Click() { QApplication::quit(); }

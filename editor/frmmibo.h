@@ -74,6 +74,9 @@ class frmMibo : public QMainWindow {
   // Opens `path` as "Ouvrir ..." does after its dialog (the program's FILE argument); false
   // (after the message box) when it cannot be loaded.
   bool ouvrirFichier(const QString& path);
+  // Merges the instrument (the name box included) into document().fichierCible, as every save
+  // and "CALCULER" do; a failure is reported in a message box and gives false.
+  bool fusionner();
 
   // ---- mouse handlers, in the pictures' user coordinates ----
   void picPerce_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
@@ -105,7 +108,6 @@ class frmMibo : public QMainWindow {
 
  private:
   void runHook(const std::function<void()>& hook);
-  bool merge();  // enregistrerFusion with the name box, reporting a failure
   void chooseFolderOf(const QString& file);
 
   Document& doc_;

@@ -2,6 +2,7 @@
 // "Ouvrir ..." would; without an argument nothing is read.
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include "document.h"
 #include "frmmibo.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
   miboedit::frmMibo main(doc);
   main.show();
   const QStringList args = QApplication::arguments();
-  if (args.size() > 1) main.ouvrirFichier(args.at(1));
+  // Absolute, so that a later change of the current directory does not move the source.
+  if (args.size() > 1) main.ouvrirFichier(QFileInfo(args.at(1)).absoluteFilePath());
   return app.exec();
 }

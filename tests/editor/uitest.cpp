@@ -24,6 +24,8 @@ QApplication& application() {
   static int argc = 1;
   static char name[] = "miboedit-test";
   static char* argv[] = {name, nullptr};
+  // Offscreen also when the test program is started by hand, outside ctest.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication* app = new QApplication(argc, argv);
   return *app;
 }

@@ -1,15 +1,11 @@
-#include <QDialog>
+#include "picture.h"
+
 #include <QSignalSpy>
 #include <QTest>
-#include <QToolButton>
+#include <limits>
 
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "boxes.h"
-#include "picture.h"
-#include "spinbutton.h"
-#include "twips.h"
 #include "uitest.h"
 
 namespace miboedit::tk {
@@ -17,21 +13,9 @@ namespace {
 
 using testing::UiTest;
 
-class Toolkit : public UiTest {};
+class PictureBox : public UiTest {};
 
-TEST_F(Toolkit, TwipsFollowTheLogicalDpi) {
-  QWidget parent;
-  QWidget child(&parent);
-  placeTwips(&child, 1440, 720, 2880, 360);
-  const double dx = logicalDpiX(), dy = logicalDpiY();
-  EXPECT_EQ(child.x(), qRound(dx));
-  EXPECT_EQ(child.y(), qRound(dy / 2));
-  EXPECT_EQ(child.width(), qRound(2 * dx));
-  EXPECT_EQ(child.height(), qRound(dy / 4));
-  EXPECT_NEAR(pixelsToTwipsX(twipsToPixelsX(11500)), 11500, 1440 / dx);
-}
-
-TEST_F(Toolkit, ScaleByTwoCornersEitherAxisBackwards) {
+TEST_F(PictureBox, ScaleByTwoCornersEitherAxisBackwards) {
   Picture pic;
   pic.resize(100, 50);
   struct Case { double l, t, r, b; double ux, uy; QPointF px; };
@@ -51,7 +35,7 @@ TEST_F(Toolkit, ScaleByTwoCornersEitherAxisBackwards) {
   }
 }
 
-TEST_F(Toolkit, MouseEventsArriveInUserCoordinates) {
+TEST_F(PictureBox, MouseEventsArriveInUserCoordinates) {
   Picture pic;
   pic.resize(100, 50);
   pic.setScale(10, 2, 0, 0);
@@ -69,7 +53,7 @@ TEST_F(Toolkit, MouseEventsArriveInUserCoordinates) {
   EXPECT_NEAR(up[0][3].toDouble(), 1.6, 1e-9);
 }
 
-TEST_F(Toolkit, DrawsAndRecordsPrimitives) {
+TEST_F(PictureBox, DrawsAndRecordsPrimitives) {
   Picture pic;
   pic.resize(100, 100);
   pic.setBackground(Qt::white);
@@ -109,7 +93,7 @@ TEST_F(Toolkit, DrawsAndRecordsPrimitives) {
   EXPECT_EQ(pic.bitmap().pixelColor(5, 5), QColor(Qt::white));
 }
 
-TEST_F(Toolkit, ScaleWithoutExtentDrawsNothing) {
+TEST_F(PictureBox, ScaleWithoutExtentDrawsNothing) {
   Picture pic;
   pic.resize(100, 100);
   EXPECT_FALSE(pic.setScale(0, 0, 10, 0));
@@ -124,7 +108,7 @@ TEST_F(Toolkit, ScaleWithoutExtentDrawsNothing) {
   EXPECT_EQ(pic.drawn().size(), 1u);
 }
 
-TEST_F(Toolkit, OnlyAPersistentPictureKeepsItsDrawing) {
+TEST_F(PictureBox, OnlyAPersistentPictureKeepsItsDrawing) {
   for (bool persistent : {true, false}) {
     Picture pic;
     pic.setPersistent(persistent);
@@ -139,64 +123,6 @@ TEST_F(Toolkit, OnlyAPersistentPictureKeepsItsDrawing) {
     EXPECT_EQ(pic.drawn().empty(), !persistent);
     EXPECT_EQ(lost.count(), persistent ? 0 : 1);
   }
-}
-
-TEST_F(Toolkit, SpinButtonHasSeparateDownAndUpEvents) {
-  SpinButton spin;
-  spin.resize(20, 40);
-  spin.show();
-  settle();
-  QSignalSpy down(&spin, &SpinButton::spinDown);
-  QSignalSpy up(&spin, &SpinButton::spinUp);
-  QTest::mouseClick(spin.downButton(), Qt::LeftButton);
-  QTest::mouseClick(spin.downButton(), Qt::LeftButton);
-  QTest::mouseClick(spin.upButton(), Qt::LeftButton);
-  EXPECT_EQ(down.count(), 2);
-  EXPECT_EQ(up.count(), 1);
-  EXPECT_LT(spin.upButton()->y(), spin.downButton()->y());  // vertical: up above down
-}
-
-TEST_F(Toolkit, BoxesGoThroughTheProvider) {
-  dialogs_.messageAnswers = {Answer::Cancel};
-  EXPECT_EQ(messageBox(nullptr, "Supprimer ?", Buttons::OkCancel, Icon::Question, "SUPPRESSION"),
-            Answer::Cancel);
-  EXPECT_EQ(messageBox(nullptr, "Nombre incorrect"), Answer::Ok);  // one button: no script needed
-  ASSERT_EQ(dialogs_.messages.size(), 2u);
-  EXPECT_EQ(dialogs_.messages[0].title, "SUPPRESSION");
-  EXPECT_EQ(dialogs_.messages[0].buttons, Buttons::OkCancel);
-  EXPECT_EQ(dialogs_.messages[0].icon, Icon::Question);
-  EXPECT_EQ(dialogs_.messages[1].text, "Nombre incorrect");
-  EXPECT_EQ(dialogs_.messages[1].title, kDefaultTitle);
-
-  dialogs_.inputAnswers = {QString("5"), std::nullopt};
-  EXPECT_EQ(inputBox(nullptr, "Insérer à quel rang (1 à 9) ?"), "5");
-  EXPECT_EQ(inputBox(nullptr, "Supprimer quel rang (1 à 8) ?"), "");  // cancelled
-  EXPECT_EQ(dialogs_.inputs[1].prompt, "Supprimer quel rang (1 à 8) ?");
-
-  FileDialog dial;
-  dial.fileName = "*.dat";
-  dial.title = "Fichier Mibo";
-  dialogs_.fileAnswers = {std::nullopt, QString("/tmp/a.dat")};
-  EXPECT_FALSE(dial.showOpen(nullptr));
-  EXPECT_EQ(dial.fileName, "*.dat");  // cancel changes nothing
-  EXPECT_TRUE(dial.showSave(nullptr));
-  EXPECT_EQ(dial.fileName, "/tmp/a.dat");
-  EXPECT_EQ(dialogs_.files[0].mode, FileRequest::Mode::Open);
-  EXPECT_EQ(dialogs_.files[1].mode, FileRequest::Mode::Save);
-  EXPECT_EQ(dialogs_.files[1].title, "Fichier Mibo");
-
-  EXPECT_EQ(qtFilter("Données Mibo (*.DAT)|*.dat|Tous (*.*)|*.*"),
-            "Données Mibo (*.dat *.DAT);;Tous (*.*)");
-}
-
-void openAModalDialog() {
-  QDialog dialog;
-  dialog.setWindowTitle("forgotten");
-  dialog.exec();  // the fixture's watchdog closes it
-}
-
-TEST_F(Toolkit, FixtureFailsATestThatOpensAModalWindow) {
-  EXPECT_NONFATAL_FAILURE(openAModalDialog(), "a modal window opened: forgotten");
 }
 
 }  // namespace
