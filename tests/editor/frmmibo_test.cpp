@@ -381,7 +381,10 @@ TEST_F(MainWindow, ProgramArgumentOpensAtStartAndHooksAreMarked) {
 TEST_F(MainWindow, Screenshot) {
   Document doc;
   frmMibo w(doc);
-  ASSERT_TRUE(w.ouvrirFichier(QString::fromStdString(testing::fixture("instrument8.dat").string())));
+  // The default example when the project has it, else the fixture clarinet.
+  fs::path instrument = testing::sourceDir() / "examples" / "clarinette.dat";
+  if (!fs::exists(instrument)) instrument = testing::fixture("instrument8.dat");
+  ASSERT_TRUE(w.ouvrirFichier(QString::fromStdString(instrument.string())));
   w.show();
   settle();
   const QImage shot = w.grab().toImage();
