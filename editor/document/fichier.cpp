@@ -1,0 +1,307 @@
+#include "fichier.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "encoding.h"
+#include "listreader.h"
+#include "numbertext.h"
+
+namespace miboedit {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string decodeText(std::string_view bytes) {
+  return isValidUtf8(bytes) ? std::string(bytes) : windows1252ToUtf8(bytes);
+}
+
+std::string encodeText(const std::string& utf8, TextEncoding encoding) {
+  return encoding == TextEncoding::Windows1252 ? utf8ToWindows1252(utf8) : utf8;
+}
+
+// Cuts the rest of a fingering row ("'Do    '0.0<TAB>1<TAB>1") by position: the name is
+// characters 2 to 7 between the apostrophes, the measured intonation runs from character 9 to
+// the first TAB, the rank to the second TAB, the degree is the rest. A row whose last three
+// fields are separated by blanks instead of TABs (the engine accepts both) is cut at the blanks.
+void cutFingeringText(const std::string& text, std::string& note, std::string& jmes,
+                      std::string& rang, std::string& degre) {
+  // Trailing blanks are only the padding of the field.
+  note = utf8Mid(text, 1, 6);
+  while (!note.empty() && note.back() == ' ') note.pop_back();
+  std::string rest = utf8Mid(text, 8, text.size());
+  std::size_t tab1 = rest.find('\t');
+  if (tab1 != std::string::npos) {
+    jmes = rest.substr(0, tab1);
+    std::size_t tab2 = rest.find('\t', tab1 + 1);
+    if (tab2 == std::string::npos) {
+      rang = rest.substr(tab1 + 1);
+      degre.clear();
+    } else {
+      rang = rest.substr(tab1 + 1, tab2 - tab1 - 1);
+      degre = rest.substr(tab2 + 1);
+    }
+    return;
+  }
+  std::string fields[3];
+  std::size_t k = 0, i = 0;
+  while (k < 3 && i < rest.size()) {
+    while (i < rest.size() && rest[i] == ' ') ++i;
+    std::size_t start = i;
+    while (i < rest.size() && rest[i] != ' ') ++i;
+    if (i > start) fields[k++] = rest.substr(start, i - start);
+  }
+  if (i < rest.size()) fields[2] += rest.substr(i);
+  jmes = fields[0], rang = fields[1], degre = fields[2];
+}
+
+class LoadError {
+ public:
+  LoadError(const ListReader& r, std::string what) : line_(r.lineNumber()), what_(std::move(what)) {}
+  int line() const { return line_; }
+  const std::string& what() const { return what_; }
+
+ private:
+  int line_;
+  std::string what_;
+};
+
+void need(bool ok, const ListReader& r, const char* what) {
+  if (!ok) throw LoadError(r, what);
+}
+
+void readRun(ListReader& r, Column<float>& column, int count, const char* name) {
+  for (int i = 1; i <= count; ++i) need(r.readFloat(column(i)), r, name);
+}
+
+}  // namespace
+
+Outcome chargerFichier(Document& doc, const std::string& path) {
+  std::string bytes;
+  if (!readFileBytes(path, bytes))
+    return Outcome::failure("Impossible d'ouvrir le fichier \"" + path + "\".");
+  ListReader r(bytes);
+
+  Document loaded = doc;
+  clearTables(loaded);
+  try {
+    std::string firstLine;
+    need(r.readRawLine(firstLine), r, "le fichier est vide");
+    const bool crlf = firstLine.size() >= 2 && firstLine.compare(firstLine.size() - 2, 2, "\r\n") == 0;
+    loaded.lineEnd = crlf ? "\r\n" : "\n";
+    while (!firstLine.empty() && (firstLine.back() == '\n' || firstLine.back() == '\r'))
+      firstLine.pop_back();
+    loaded.nomInstrument = decodeText(firstLine);
+
+    need(r.skipLines(3), r, "fin de fichier avant le nombre de trous");
+    need(r.readInt16(loaded.NTROU), r, "nombre de trous illisible");
+    need(loaded.NTROU >= 0 && loaded.NTROU <= kMaxHoles, r,
+         "nombre de trous hors limites (0 à 99)");
+    const int n = loaded.NTROU;
+    loaded.nbTrousFichier = loaded.NTROU;
+
+    need(r.skipLines(3), r, "fin de fichier avant les diamètres initiaux des tronçons");
+    readRun(r, loaded.D0SEG, n + 1, "diamètres initiaux des tronçons illisibles");
+    need(r.skipLines(1), r, "fin de fichier avant les diamètres finaux des tronçons");
+    readRun(r, loaded.DLSEG, n + 1, "diamètres finaux des tronçons illisibles");
+    need(r.skipLines(1), r, "fin de fichier avant CSEG");
+    readRun(r, loaded.CSEG, n + 1, "valeurs CSEG illisibles");
+    need(r.skipLines(1), r, "fin de fichier avant les longueurs des tronçons");
+    readRun(r, loaded.LSEG, n + 1, "longueurs des tronçons illisibles");
+
+    need(r.skipLines(3), r, "fin de fichier avant les diamètres initiaux des trous");
+    readRun(r, loaded.D0TROU, n, "diamètres initiaux des trous illisibles");
+    struct HoleRun { Column<float>* column; const char* what; };
+    for (HoleRun run : {HoleRun{&loaded.DLTROU, "diamètres finaux des trous illisibles"},
+                        HoleRun{&loaded.HTROU, "hauteurs des trous illisibles"},
+                        HoleRun{&loaded.ICLE, "valeurs ICLE illisibles"},
+                        HoleRun{&loaded.HCLE, "valeurs HCLE illisibles"}}) {
+      need(r.skipLines(1), r, "fin de fichier dans la table des trous");
+      readRun(r, *run.column, n, run.what);
+    }
+
+    need(r.skipLines(4), r, "fin de fichier avant la tessiture");
+    std::string header;
+    need(r.readLine(header), r, "fin de fichier avant la tessiture");
+    loaded.enteteNTESSG = header.find("NTESSG") != std::string::npos;
+    need(r.readInt16(loaded.NTESS), r, "tessiture illisible");
+    if (loaded.enteteNTESSG) {
+      need(r.readInt16(loaded.NTESSG), r, "tessiture illisible");
+    } else {
+      loaded.NTESSG = 0;
+    }
+    need(r.readInt16(loaded.NTESSB), r, "tessiture illisible");
+    need(loaded.NTESS >= 0 && loaded.NTESS <= kMaxFingerings, r,
+         "nombre de doigtés hors limites (0 à 100)");
+    loaded.nbDoigtesFichier = loaded.NTESS;
+    need(r.skipLines(1), r, "fin de fichier avant les doigtés");
+
+    for (int i = 1; i <= loaded.NTESS; ++i) {
+      for (int j = 1; j <= n; ++j)
+        need(r.readInt16(loaded.IDOIGT(i, j)), r, "doigté illisible");
+      if (loaded.enteteNTESSG) {
+        std::string text;
+        need(r.readTextItem(text), r, "nom de note du doigté manquant");
+        cutFingeringText(decodeText(text), loaded.NOTE(i), loaded.JMES(i), loaded.IRANG(i),
+                         loaded.IDEGRE(i));
+      } else {
+        loaded.NOTE(i).clear();
+        loaded.JMES(i) = "0.0";
+        loaded.IRANG(i) = std::to_string(i);
+        loaded.IDEGRE(i) = std::to_string(i);
+      }
+    }
+  } catch (const LoadError& e) {
+    return Outcome::failure("Lecture impossible du fichier \"" + path + "\" (ligne " +
+                            std::to_string(e.line()) + ") : " + e.what() +
+                            ". L'instrument n'a pas été modifié.");
+  }
+
+  // The whole source decides the encoding texts are written back in.
+  loaded.encoding = isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+  loaded.fichierSource = path;
+  doc = std::move(loaded);
+  return Outcome::success();
+}
+
+bool mergedText(const Document& doc, const std::string& source, std::string& out,
+                std::string& reason) {
+  ListReader r(source);
+  const std::string& eol = doc.lineEnd;
+  const int n = doc.NTROU;
+  const int nFile = doc.nbTrousFichier;
+  out.clear();
+  std::string line;
+
+  auto copy = [&](int k) {
+    for (int i = 0; i < k; ++i) {
+      if (!r.readRawLine(line)) return false;
+      out += line;
+    }
+    return true;
+  };
+  auto fail = [&](const char* what) {
+    reason = std::string(what) + " (ligne " + std::to_string(r.lineNumber()) + ")";
+    return false;
+  };
+
+  std::string name = doc.nomInstrument;
+  for (char& c : name)
+    if (c == '\r' || c == '\n') c = ' ';
+  if (!r.skipLines(1)) return fail("le fichier source est vide");
+  out += encodeText(name, doc.encoding) + eol;
+  if (!copy(3) || !r.skipLines(1)) return fail("fin du fichier source avant le nombre de trous");
+  out += std::to_string(n) + eol;
+  if (!copy(3) || !r.skipItems(nFile + 1)) return fail("diamètres initiaux des tronçons");
+  out += layoutScientific(doc.D0SEG, n + 1, eol);
+  if (!copy(1) || !r.skipItems(nFile + 1)) return fail("diamètres finaux des tronçons");
+  out += layoutScientific(doc.DLSEG, n + 1, eol);
+  if (!copy(1) || !r.skipItems(nFile + 1)) return fail("valeurs CSEG");
+  out += layoutGeneral(doc.CSEG, n + 1, eol);
+  if (!copy(1) || !r.skipItems(nFile + 1)) return fail("longueurs des tronçons");
+  out += layoutScientific(doc.LSEG, n + 1, eol);
+  if (!copy(3) || !r.skipItems(nFile)) return fail("diamètres initiaux des trous");
+  out += layoutScientific(doc.D0TROU, n, eol);
+  if (!copy(1) || !r.skipItems(nFile)) return fail("diamètres finaux des trous");
+  out += layoutScientific(doc.DLTROU, n, eol);
+  if (!copy(1) || !r.skipItems(nFile)) return fail("hauteurs des trous");
+  out += layoutScientific(doc.HTROU, n, eol);
+  if (!copy(1) || !r.skipItems(nFile)) return fail("valeurs ICLE");
+  out += layoutNumberItems(doc.ICLE, n, eol);
+  if (!copy(1) || !r.skipItems(nFile)) return fail("valeurs HCLE");
+  out += layoutGeneral(doc.HCLE, n, eol);
+  if (!copy(4)) return fail("fin du fichier source avant la tessiture");
+  if (doc.enteteNTESSG) {
+    if (!copy(1)) return fail("fin du fichier source avant la tessiture");
+  } else {
+    if (!r.skipLines(1)) return fail("fin du fichier source avant la tessiture");
+    out += std::string(kTessituraHeader) + eol;
+  }
+  if (!r.skipLines(1)) return fail("fin du fichier source dans la tessiture");
+  out += texteNombre(int{doc.NTESS}) + " " + texteNombre(int{doc.NTESSG}) + " " +
+         texteNombre(int{doc.NTESSB}) + eol;
+  if (!copy(1) || !r.skipLines(doc.nbDoigtesFichier))
+    return fail("fin du fichier source dans les doigtés");
+  for (int i = 1; i <= doc.NTESS; ++i) {
+    for (int j = 1; j <= n; ++j) out += texteNombre(int{doc.IDOIGT(i, j)});
+    std::string note = doc.NOTE(i);
+    for (std::size_t len = utf8Length(note); len < 6; ++len) note += ' ';
+    std::string text = "'" + note + "'" + doc.JMES(i) + "\t" + doc.IRANG(i) + "\t" + doc.IDEGRE(i);
+    out += encodeText(text, doc.encoding) + eol;
+  }
+  while (r.readRawLine(line)) out += line;
+  return true;
+}
+
+namespace {
+
+bool writeWholeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream o(path, std::ios::binary | std::ios::trunc);
+  if (!o) return false;
+  o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  o.close();
+  return !o.fail();
+}
+
+}  // namespace
+
+Outcome enregistrerFusion(Document& doc) {
+  if (doc.fichierSource.empty())
+    return Outcome::failure(
+        "Aucun fichier n'a été ouvert : rien n'a été enregistré. Ouvrez d'abord un fichier "
+        "d'instrument avec \"Ouvrir ...\" ; l'enregistrement reprend ses lignes de commentaires "
+        "et ses paramètres.");
+  if (doc.fichierCible.empty())
+    return Outcome::failure("Aucun fichier de destination : rien n'a été enregistré.");
+
+  std::string sourceBytes;
+  if (!readFileBytes(doc.fichierSource, sourceBytes))
+    return Outcome::failure("Le fichier source \"" + doc.fichierSource +
+                            "\" ne peut plus être lu : rien n'a été enregistré.");
+
+  std::string merged, reason;
+  if (!mergedText(doc, sourceBytes, merged, reason))
+    return Outcome::failure("Le fichier source \"" + doc.fichierSource +
+                            "\" n'a plus la forme attendue (" + reason +
+                            ") : rien n'a été enregistré.");
+
+  std::error_code ec;
+  const fs::path temporary = kTemporaryFile;
+  if (!writeWholeFile(temporary, merged)) {
+    fs::remove(temporary, ec);
+    return Outcome::failure("Impossible d'écrire le fichier temporaire \"" +
+                            std::string(kTemporaryFile) +
+                            "\" dans le dossier courant : rien n'a été enregistré.");
+  }
+
+  // A complete copy beside the target, then one rename over it: the target is never partial.
+  const fs::path target = doc.fichierCible;
+  fs::path beside = target;
+  beside += ".mibonew";
+  bool copied = fs::copy_file(temporary, beside, fs::copy_options::overwrite_existing, ec) && !ec;
+  if (copied && fs::file_size(beside, ec) != merged.size()) copied = false;
+  if (copied) {
+    auto status = fs::status(target, ec);
+    if (!ec && fs::exists(status)) fs::permissions(beside, status.permissions(), ec);
+    ec.clear();
+    fs::rename(beside, target, ec);
+  }
+  const bool replaced = copied && !ec;
+  std::error_code ignored;
+  if (!replaced) fs::remove(beside, ignored);
+  fs::remove(temporary, ignored);
+  if (!replaced)
+    return Outcome::failure("Impossible d'écrire le fichier \"" + doc.fichierCible +
+                            "\" : il n'a pas été modifié.");
+
+  if (doc.fichierCible == doc.fichierSource) {
+    doc.nbTrousFichier = doc.NTROU;
+    doc.nbDoigtesFichier = doc.NTESS;
+  }
+  return Outcome::success();
+}
+
+}  // namespace miboedit

@@ -1,0 +1,52 @@
+#pragma once
+// Loading an instrument data file into the document and saving the document back by merging it
+// with the file it came from.
+//
+// Loading reads the name line, the hole count, the segment and hole runs, the tessitura and the
+// fingering rows, skipping the comment lines and the values the editor does not manage.
+//
+// Saving is a merge, not a fresh write: the source (the file last opened) is read again line by
+// line and only the sections the editor manages are replaced by the tables; every other line is
+// copied byte for byte. The result is written to "mibotmp.dat" in the current directory, copied
+// beside the target and renamed over it in one step, so the target is either the old file or the
+// complete new one.
+
+#include <string>
+
+#include "document.h"
+
+namespace miboedit {
+
+// What a file command did: ok, or the French message that tells the user what failed.
+struct Outcome {
+  bool ok = true;
+  std::string message;
+  static Outcome success() { return {}; }
+  static Outcome failure(std::string text) { return {false, std::move(text)}; }
+};
+
+// Name of the merge's temporary file, relative to the current directory.
+inline constexpr const char* kTemporaryFile = "mibotmp.dat";
+// Header line written when a file of the older form is converted.
+inline constexpr const char* kTessituraHeader = "TESSITURE NTESSC, NTESSG, NTESSB";
+
+// Reads the instrument file `path` into the document. On success the tables, nomInstrument,
+// enteteNTESSG, nbTrousFichier, nbDoigtesFichier, the encoding and the line end describe the
+// file and fichierSource = path. On failure (file missing or unreadable, too short, text where a
+// number is expected, counts beyond the tables' capacity) the document is left exactly as it was
+// and the outcome carries the message. Does not compute the start positions (the redraw does).
+Outcome chargerFichier(Document& doc, const std::string& path);
+
+// Merges fichierSource and the tables into fichierCible. When no file has been opened, or the
+// source can no longer be read or no longer has the shape it had when it was loaded, nothing is
+// written and the outcome says why. When fichierCible equals fichierSource (exact text), the
+// recorded counts nbTrousFichier and nbDoigtesFichier are refreshed to NTROU and NTESS.
+Outcome enregistrerFusion(Document& doc);
+
+// The merged text that enregistrerFusion would write, built from the source's bytes; exposed so
+// the layout can be checked without files. False (with the reason) when the source does not
+// have the shape the recorded counts describe.
+bool mergedText(const Document& doc, const std::string& source, std::string& merged,
+                std::string& reason);
+
+}  // namespace miboedit

@@ -1,0 +1,116 @@
+#pragma once
+// The main window frmMibo: the instrument name, the "CALCULER" button and three stacked
+// drawings of the instrument held in the document: the bore profile (picPerce), the tone-hole
+// strip (picTrous) and a true-proportion section (picTracé, here picTrace). A click on the bore
+// profile selects a segment, a click on the strip selects a hole. The menus reach the file
+// commands and, through hooks that the dialog and view windows fill in, the fingering table,
+// the result views, the engine run, help and the about box.
+//
+// Drawings: x is the position along the bore from the open end (position 0, segment 1) to
+// longueurTotale, and grows from the right edge of each picture to its left edge, so the
+// mouthpiece is drawn at the left. Diameters, not radii, are plotted as heights.
+
+#include <QMainWindow>
+#include <cstdint>
+#include <functional>
+
+#include "boxes.h"
+#include "document.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace miboedit {
+
+namespace tk {
+class Picture;
+}
+
+class frmMibo : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // The window works on `doc` for its whole life. Its construction is the load event: it sets
+  // cheminDepart from the current directory. No file is read.
+  explicit frmMibo(Document& doc, QWidget* parent = nullptr);
+
+  Document& document() { return doc_; }
+
+  // Clears the three pictures and draws them again from the tables; also recomputes the start
+  // positions and longueurTotale. Every editing operation calls it after changing the tables.
+  void redessiner();
+
+  // ---- the selected numbers ----
+  // Set by a click before the segment / hole dialog is shown; the dialog's load event copies
+  // them into its number box.
+  std::int16_t numeroTroncon = 0;
+  std::int16_t numeroTrou = 0;
+
+  // ---- hooks for the windows built on top of this one ----
+  // Each runs when its command is chosen; an empty hook tells the user that the command is not
+  // available. afficherTroncon / afficherTrou run after numeroTroncon / numeroTrou is set and
+  // before the redraw that clears the selection band; they show the dialog without waiting.
+  struct Hooks {
+    std::function<void()> afficherTroncon;  // show frmTronçon (segment dialog)
+    std::function<void()> afficherTrou;     // show frmTrou (hole dialog)
+    std::function<void()> tableDesDoigtes;  // menu "Doigtés" / "Table des Doigtés": frmDoigtés
+    std::function<void()> justesse;         // menu "Résultats" / "Justesse": frmJustesse
+    std::function<void()> pression;         // menu "Résultats" / "Pression": frmPression
+    std::function<void()> impedance;        // menu "Résultats" / "Impédance": frmImpédance
+    std::function<void()> calculer;         // button "CALCULER": merge into mibo25.dat, run vexa4
+    std::function<void()> aide;             // menu "?" / "Aide"
+    std::function<void()> aPropos;          // menu "?" / "À propos de ...": frmVersion, modal
+  } hooks;
+
+  // ---- file commands (menu "Fichier") ----
+  // Each reports a failure in a French message box; a cancelled dialog changes nothing.
+  void mnuOuvrir_Click();
+  void mnuEnreg_Click();
+  void mnuEnregSous_Click();
+  void mnuQuit_Click();
+  // Opens `path` as "Ouvrir ..." does after its dialog (the program's FILE argument); false
+  // (after the message box) when it cannot be loaded.
+  bool ouvrirFichier(const QString& path);
+  // Merges the instrument (the name box included) into document().fichierCible, as every save
+  // and "CALCULER" do; a failure is reported in a message box and gives false.
+  bool fusionner();
+
+  // ---- mouse handlers, in the pictures' user coordinates ----
+  void picPerce_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
+  void picTrous_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
+
+  // ---- controls (public so that the other windows and the tests reach them) ----
+  QPushButton* cmdCalcul;
+  QLabel* Label1;
+  QLineEdit* txtNomInstrument;
+  tk::Picture* picPerce;
+  tk::Picture* picTrous;
+  tk::Picture* picTrace;  // picTracé
+  tk::FileDialog dialMibo;
+
+  QMenu* mnuFich;
+  QAction* mnuOuvrir;
+  QAction* mnuEnreg;
+  QAction* mnuEnregSous;
+  QAction* mnuQuit;
+  QMenu* mnuActions;
+  QAction* mnuDoigtes;  // mnuDoigtés
+  QMenu* mnuResul;
+  QAction* mnuJust;
+  QAction* mnuPress;
+  QAction* mnuImp;
+  QMenu* Annexes;
+  QAction* Aide;
+  QAction* Version;
+
+ private:
+  void runHook(const std::function<void()>& hook);
+  void chooseFolderOf(const QString& file);
+
+  Document& doc_;
+};
+
+}  // namespace miboedit

@@ -1,0 +1,21 @@
+// MiboEdit: the geometry editor of woodwind instruments. `MiboEdit FILE` opens FILE at start as
+// "Ouvrir ..." would; without an argument nothing is read.
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include "document.h"
+#include "frmmibo.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  app.setApplicationName(QStringLiteral("MiboEdit"));
+
+  static miboedit::Document doc;  // the instrument shared by every window
+  miboedit::frmMibo main(doc);
+  main.show();
+  const QStringList args = QApplication::arguments();
+  // Absolute, so that a later change of the current directory does not move the source.
+  if (args.size() > 1) main.ouvrirFichier(QFileInfo(args.at(1)).absoluteFilePath());
+  return app.exec();
+}

@@ -1,0 +1,318 @@
+#include "fichier.h"
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "testfiles.h"
+
+namespace miboedit {
+namespace {
+
+using testing::ScratchFolder;
+using testing::fixture;
+using testing::readBytes;
+using testing::writeBytes;
+namespace fs = std::filesystem;
+
+// Tables of two documents agree over every row the instrument uses.
+void expectSameInstrument(const Document& a, const Document& b, const std::string& what) {
+  SCOPED_TRACE(what);
+  ASSERT_EQ(a.NTROU, b.NTROU);
+  const int n = a.NTROU;
+  EXPECT_EQ(a.nomInstrument, b.nomInstrument);
+  for (int i = 1; i <= n + 1; ++i) {
+    EXPECT_EQ(a.D0SEG(i), b.D0SEG(i)) << "segment " << i;
+    EXPECT_EQ(a.DLSEG(i), b.DLSEG(i)) << "segment " << i;
+    EXPECT_EQ(a.CSEG(i), b.CSEG(i)) << "segment " << i;
+    EXPECT_EQ(a.LSEG(i), b.LSEG(i)) << "segment " << i;
+  }
+  for (int j = 1; j <= n; ++j) {
+    EXPECT_EQ(a.D0TROU(j), b.D0TROU(j)) << "hole " << j;
+    EXPECT_EQ(a.DLTROU(j), b.DLTROU(j)) << "hole " << j;
+    EXPECT_EQ(a.HTROU(j), b.HTROU(j)) << "hole " << j;
+    EXPECT_EQ(a.ICLE(j), b.ICLE(j)) << "hole " << j;
+    EXPECT_EQ(a.HCLE(j), b.HCLE(j)) << "hole " << j;
+  }
+  EXPECT_EQ(a.NTESS, b.NTESS);
+  EXPECT_EQ(a.NTESSG, b.NTESSG);
+  EXPECT_EQ(a.NTESSB, b.NTESSB);
+  for (int i = 1; i <= a.NTESS; ++i) {
+    for (int j = 1; j <= n; ++j) EXPECT_EQ(a.IDOIGT(i, j), b.IDOIGT(i, j)) << i << "," << j;
+    for (int f = 1; f <= 4; ++f) EXPECT_EQ(fingeringText(a, i, f), fingeringText(b, i, f)) << i;
+  }
+}
+
+std::vector<std::string> rawLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    std::size_t end = bytes.find('\n', pos);
+    end = end == std::string::npos ? bytes.size() : end + 1;
+    lines.push_back(bytes.substr(pos, end - pos));
+    pos = end;
+  }
+  return lines;
+}
+
+Document loaded(const fs::path& p) {
+  Document d;
+  Outcome o = chargerFichier(d, p.string());
+  EXPECT_TRUE(o.ok) << p << ": " << o.message;
+  return d;
+}
+
+class Fichier : public ScratchFolder {};
+
+TEST_F(Fichier, LoadMergeLoadKeepsEveryTable) {
+  const auto files = testing::allInstrumentFiles();
+  ASSERT_GE(files.size(), 5u);
+  for (const fs::path& file : files) {
+    Document first = loaded(file);
+    first.fichierCible = (dir_ / "copy.dat").string();
+    Outcome saved = enregistrerFusion(first);
+    ASSERT_TRUE(saved.ok) << file << ": " << saved.message;
+    EXPECT_FALSE(fs::exists(kTemporaryFile));
+    Document second = loaded(dir_ / "copy.dat");
+    expectSameInstrument(first, second, file.string());
+    // A file already in the editor's current form comes out byte for byte.
+    if (first.enteteNTESSG && file.parent_path().filename() == "data") {
+      EXPECT_EQ(readBytes(dir_ / "copy.dat"), readBytes(file)) << file;
+    }
+  }
+}
+
+TEST_F(Fichier, LoadsTheFieldsOfTheInstrument) {
+  Document d = loaded(fixture("instrument8.dat"));
+  EXPECT_EQ(d.nomInstrument, "Clarinette d'étude en Sib");
+  EXPECT_EQ(d.NTROU, 8);
+  EXPECT_EQ(d.nbTrousFichier, 8);
+  EXPECT_EQ(d.D0SEG(9), 0.012f);
+  EXPECT_EQ(d.DLSEG(1), 0.03f);
+  EXPECT_EQ(d.CSEG(9), 1.2f);
+  EXPECT_EQ(d.LSEG(5), 0.004f);
+  EXPECT_EQ(d.ICLE(5), 1.0f);
+  EXPECT_EQ(d.HCLE(5), 1.5f);
+  EXPECT_TRUE(d.enteteNTESSG);
+  EXPECT_EQ(d.NTESS, 8);
+  EXPECT_EQ(d.NTESSG, 12);
+  EXPECT_EQ(d.nbDoigtesFichier, 8);
+  EXPECT_EQ(d.NOTE(2), "Fa");
+  EXPECT_EQ(d.JMES(2), "-3.5");  // directly after the closing apostrophe
+  EXPECT_EQ(d.IRANG(2), "2");
+  EXPECT_EQ(d.IDEGRE(2), "2");
+  EXPECT_EQ(d.IDOIGT(2, 1), 0);
+  EXPECT_EQ(d.IDOIGT(2, 2), 1);
+  EXPECT_EQ(d.lineEnd, "\n");
+  EXPECT_EQ(d.fichierSource, fixture("instrument8.dat").string());
+}
+
+TEST_F(Fichier, UnmanagedLinesComeOutByteForByte) {
+  Document d = loaded(fixture("instrument8.dat"));
+  d.LSEG(3) = 0.4567f;
+  d.fichierCible = (dir_ / "out.dat").string();
+  ASSERT_TRUE(enregistrerFusion(d).ok);
+  const auto before = rawLines(readBytes(fixture("instrument8.dat")));
+  const auto after = rawLines(readBytes(dir_ / "out.dat"));
+  ASSERT_EQ(before.size(), after.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (i == 16) {  // line 17, the first line of the LSEG run
+      EXPECT_EQ(after[i], "5.50E-02 6.00E-02 4.567E-01 2.50E-02 4.00E-03 4.50E-02 4.00E-02 \n");
+    } else {
+      EXPECT_EQ(after[i], before[i]) << "line " << i + 1;
+    }
+  }
+  Document again = loaded(dir_ / "out.dat");
+  EXPECT_EQ(again.LSEG(3), 0.4567f);  // a typed length survives the save
+}
+
+TEST_F(Fichier, OlderFormConvertsToTheCurrentForm) {
+  Document d = loaded(fixture("older.dat"));
+  EXPECT_FALSE(d.enteteNTESSG);
+  EXPECT_EQ(d.NTESS, 3);
+  EXPECT_EQ(d.NTESSG, 0);
+  EXPECT_EQ(d.NTESSB, 3);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(d.NOTE(i), "");
+    EXPECT_EQ(d.JMES(i), "0.0");
+    EXPECT_EQ(d.IRANG(i), std::to_string(i));
+    EXPECT_EQ(d.IDEGRE(i), std::to_string(i));
+  }
+  d.fichierCible = (dir_ / "new.dat").string();
+  ASSERT_TRUE(enregistrerFusion(d).ok);
+  const std::string out = readBytes(dir_ / "new.dat");
+  EXPECT_NE(out.find("\n0\nTESSITURE NTESSC, NTESSG, NTESSB\n 3   0   3 \nDOIGTES"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\n 1  1  1 '      '0.0\t1\t1\n 0  1  1 '      '0.0\t2\t2\n 0  0  1 '      '0.0\t3\t3\nEMBOUCHURE\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("NTESS, NTESSB"), std::string::npos);
+  Document again = loaded(dir_ / "new.dat");
+  EXPECT_TRUE(again.enteteNTESSG);
+  expectSameInstrument(d, again, "converted");
+}
+
+TEST_F(Fichier, NoHolesWritesNoHoleLinesAndSevenValuesMakeOneLine) {
+  Document none = loaded(fixture("noholes.dat"));
+  EXPECT_EQ(none.NTROU, 0);
+  none.fichierCible = (dir_ / "none.dat").string();
+  ASSERT_TRUE(enregistrerFusion(none).ok);
+  const std::string out = readBytes(dir_ / "none.dat");
+  EXPECT_NE(out.find("DES TROUS\nDIAMETRES INTERIEURS DLTROU\nHAUTEURS HTROU\nCLES ICLE\n"
+                     "HAUTEURS DE CLE HCLE\nFREQUENCE"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("(M)\n1.50E-02 \nDIAMETRES FINAUX"), std::string::npos) << out;
+
+  Document seven = loaded(fixture("sevenvalues.dat"));
+  ASSERT_EQ(seven.NTROU, 6);
+  seven.LSEG(7) = 0.125f;
+  seven.fichierCible = (dir_ / "seven.dat").string();
+  ASSERT_TRUE(enregistrerFusion(seven).ok);
+  EXPECT_NE(readBytes(dir_ / "seven.dat")
+                .find("LONGUEURS LSEG\n5.00E-02 6.00E-02 7.00E-02 8.00E-02 9.00E-02 1.00E-01 "
+                      "1.25E-01 \nTEMPERATURES"),
+            std::string::npos);
+}
+
+TEST_F(Fichier, SecondSaveAfterAddingAFingeringStaysWellFormed) {
+  fs::copy_file(fixture("instrument8.dat"), dir_ / "inst.dat");
+  Document d = loaded(dir_ / "inst.dat");
+  const int n = d.NTROU;
+  for (int round = 1; round <= 2; ++round) {
+    const int r = d.NTESS + 1;
+    d.NTESS = static_cast<std::int16_t>(r);
+    for (int j = 1; j <= n; ++j) d.IDOIGT(r, j) = static_cast<std::int16_t>((j + round) % 2);
+    d.NOTE(r) = round == 1 ? "Mi2345" : "";  // a 6-character name, then an empty one
+    d.JMES(r) = "1.5";
+    d.IRANG(r) = std::to_string(r);
+    d.IDEGRE(r) = "9";
+    d.fichierCible = d.fichierSource;
+    Outcome o = enregistrerFusion(d);
+    ASSERT_TRUE(o.ok) << o.message;
+    EXPECT_EQ(d.nbDoigtesFichier, r);
+    Document again = loaded(dir_ / "inst.dat");
+    expectSameInstrument(d, again, "round " + std::to_string(round));
+  }
+  const std::string out = readBytes(dir_ / "inst.dat");
+  EXPECT_NE(out.find("'Mi2345'1.5\t9\t9\n"), std::string::npos);
+  EXPECT_NE(out.find("'      '1.5\t10\t9\nEMBOUCHURE\n"), std::string::npos);
+  EXPECT_NE(out.find("Lignes libres apres la fin : 1 2 3\n\tcopiees telles quelles\n"),
+            std::string::npos);
+}
+
+TEST_F(Fichier, SaveAsThenSaveWritesOverTheOpenedFile) {
+  fs::copy_file(fixture("instrument8.dat"), dir_ / "opened.dat");
+  Document d = loaded(dir_ / "opened.dat");
+  d.LSEG(1) = 0.07f;
+  d.fichierCible = (dir_ / "other.dat").string();  // "Enrgistrer sous ..."
+  ASSERT_TRUE(enregistrerFusion(d).ok);
+  EXPECT_EQ(d.fichierSource, (dir_ / "opened.dat").string());
+  d.LSEG(1) = 0.08f;
+  d.fichierCible = d.fichierSource;  // "Enregistrer"
+  ASSERT_TRUE(enregistrerFusion(d).ok);
+  EXPECT_EQ(loaded(dir_ / "opened.dat").LSEG(1), 0.08f);
+  EXPECT_EQ(loaded(dir_ / "other.dat").LSEG(1), 0.07f);
+}
+
+TEST_F(Fichier, FailingSaveLeavesTheOldTargetUntouched) {
+  fs::copy_file(fixture("instrument8.dat"), dir_ / "src.dat");
+  const std::string good = "a good file that must survive\n";
+  writeBytes(dir_ / "target.dat", good);
+  Document d = loaded(dir_ / "src.dat");
+  d.fichierCible = (dir_ / "target.dat").string();
+
+  // 1. the source lost its shape since it was loaded (truncated in the hole table)
+  const std::string full = readBytes(dir_ / "src.dat");
+  writeBytes(dir_ / "src.dat", full.substr(0, full.find("HAUTEURS HTROU")));
+  Outcome o = enregistrerFusion(d);
+  EXPECT_FALSE(o.ok);
+  EXPECT_NE(o.message.find("rien n'a été enregistré"), std::string::npos) << o.message;
+  EXPECT_EQ(readBytes(dir_ / "target.dat"), good);
+
+  // 2. the temporary file cannot be written
+  writeBytes(dir_ / "src.dat", full);
+  fs::create_directory(kTemporaryFile);
+  o = enregistrerFusion(d);
+  EXPECT_FALSE(o.ok);
+  EXPECT_EQ(readBytes(dir_ / "target.dat"), good);
+  fs::remove(kTemporaryFile);
+
+  // 3. the target cannot be replaced (a folder stands in its place): nothing left behind
+  d.fichierCible = (dir_ / "folder.dat").string();
+  fs::create_directory(dir_ / "folder.dat");
+  fs::create_directory(dir_ / "folder.dat" / "inside");
+  o = enregistrerFusion(d);
+  EXPECT_FALSE(o.ok);
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder.dat" / "inside"));
+  EXPECT_FALSE(fs::exists(kTemporaryFile));
+  EXPECT_FALSE(fs::exists(dir_ / "folder.dat.mibonew"));
+
+  // 4. no file opened: nothing written, and the message says why
+  Document empty;
+  empty.fichierCible = (dir_ / "target.dat").string();
+  o = enregistrerFusion(empty);
+  EXPECT_FALSE(o.ok);
+  EXPECT_NE(o.message.find("Aucun fichier"), std::string::npos);
+  EXPECT_EQ(readBytes(dir_ / "target.dat"), good);
+  EXPECT_FALSE(fs::exists(kTemporaryFile));
+}
+
+TEST_F(Fichier, FailedLoadLeavesTheDocumentAsItWas) {
+  Document d = loaded(fixture("instrument8.dat"));
+  const Document before = d;
+  const std::string full = readBytes(fixture("instrument8.dat"));
+  struct Case { const char* what; std::string bytes; };
+  std::string textInRun = full;
+  textInRun.replace(textInRun.find("6.00E-02"), 8, "six.cm  ");
+  std::string tooMany = full;
+  tooMany.replace(tooMany.find("NTROU\n8\n"), 8, "NTROU\n500\n");
+  const Case cases[] = {
+      {"truncated in the fingerings", full.substr(0, full.find(" 0  0  0  1"))},
+      {"truncated in the segments", full.substr(0, full.find("LONGUEURS"))},
+      {"text where a length is expected", textInRun},
+      {"hole count beyond the tables", tooMany},
+      {"empty", ""},
+  };
+  for (const Case& c : cases) {
+    writeBytes(dir_ / "bad.dat", c.bytes);
+    Outcome o = chargerFichier(d, (dir_ / "bad.dat").string());
+    EXPECT_FALSE(o.ok) << c.what;
+    EXPECT_FALSE(o.message.empty()) << c.what;
+    EXPECT_EQ(d.fichierSource, before.fichierSource) << c.what;
+    expectSameInstrument(d, before, c.what);
+  }
+  EXPECT_FALSE(chargerFichier(d, (dir_ / "missing.dat").string()).ok);
+  expectSameInstrument(d, before, "missing");
+}
+
+TEST_F(Fichier, EncodingAndLineEndsOfTheSourceAreKept) {
+  fs::copy_file(fixture("crlf1252.dat"), dir_ / "w.dat");
+  Document d = loaded(dir_ / "w.dat");
+  EXPECT_EQ(d.nomInstrument, "Hautbois baroque à clé");
+  EXPECT_EQ(d.encoding, TextEncoding::Windows1252);
+  EXPECT_EQ(d.lineEnd, "\r\n");
+  EXPECT_EQ(d.NOTE(1), "Ré");
+  EXPECT_EQ(d.JMES(1), " 0.0");
+  d.nomInstrument = "Hautbois à clés, révisé";
+  d.NOTE(2) = "Mi♭";  // not in Windows-1252: written as "?"
+  d.fichierCible = d.fichierSource;
+  ASSERT_TRUE(enregistrerFusion(d).ok);
+  const std::string out = readBytes(dir_ / "w.dat");
+  EXPECT_EQ(out.rfind("Hautbois \xE0 cl\xE9s, r\xE9vis\xE9\r\n", 0), 0u);
+  EXPECT_NE(out.find("'R\xE9    ' 0.0\t1\t1\r\n"), std::string::npos);
+  EXPECT_NE(out.find("'Mi?   '12.5\t2\t2\r\n"), std::string::npos);
+  for (std::size_t i = out.find('\n'); i != std::string::npos; i = out.find('\n', i + 1))
+    ASSERT_EQ(out[i - 1], '\r') << "at byte " << i;
+
+  // A UTF-8 source stays UTF-8.
+  Document u = loaded(fixture("instrument8.dat"));
+  EXPECT_EQ(u.encoding, TextEncoding::Utf8);
+  u.nomInstrument = "Clarinette à clés";
+  u.fichierCible = (dir_ / "u.dat").string();
+  ASSERT_TRUE(enregistrerFusion(u).ok);
+  EXPECT_EQ(readBytes(dir_ / "u.dat").rfind("Clarinette \xC3\xA0 cl\xC3\xA9s\n", 0), 0u);
+}
+
+}  // namespace
+}  // namespace miboedit

@@ -1,0 +1,403 @@
+#include "frmmibo.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "document/testfiles.h"
+#include "fichier.h"
+#include "picture.h"
+#include "twips.h"
+#include "uitest.h"
+
+namespace miboedit {
+namespace {
+
+using tk::Primitive;
+namespace fs = std::filesystem;
+
+// A fresh current directory per test (the merge writes mibotmp.dat there, the dialogs move it).
+class MainWindow : public testing::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    previous_ = QDir::currentPath();
+    dir_ = fs::temp_directory_path() /
+           ("miboedit-window-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    QDir::setCurrent(QString::fromStdString(dir_.string()));
+  }
+  void TearDown() override {
+    QDir::setCurrent(previous_);
+    fs::remove_all(dir_);
+    UiTest::TearDown();
+  }
+
+  // An instrument of n holes with the given segment lengths, one diameter per segment, and holes
+  // of the given outer diameters (final diameter 0.8 of it, height 5 mm).
+  static void build(Document& d, std::vector<float> lengths, std::vector<float> holes) {
+    clearTables(d);
+    d.NTROU = static_cast<std::int16_t>(holes.size());
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+      const int s = static_cast<int>(i) + 1;
+      d.LSEG(s) = lengths[i];
+      d.D0SEG(s) = 0.014f;
+      d.DLSEG(s) = 0.015f;
+      d.CSEG(s) = 1.0f;
+    }
+    for (std::size_t j = 0; j < holes.size(); ++j) {
+      const int h = static_cast<int>(j) + 1;
+      d.D0TROU(h) = holes[j];
+      d.DLTROU(h) = 0.8f * holes[j];
+      d.HTROU(h) = 0.005f;
+    }
+  }
+
+  static std::vector<Primitive> ofKind(const tk::Picture* p, Primitive::Kind kind) {
+    std::vector<Primitive> out;
+    for (const Primitive& q : p->drawn())
+      if (q.kind == kind) out.push_back(q);
+    return out;
+  }
+
+  fs::path dir_;
+  QString previous_;
+};
+
+TEST_F(MainWindow, CaptionMenusAndControlPlaces) {
+  Document doc;
+  frmMibo w(doc);
+  EXPECT_EQ(w.windowTitle(), "SAISIE DE LA GEOMETRIE D'UN INSTRUMENT");
+  QStringList menus;
+  for (QAction* a : w.menuBar()->actions()) {
+    QStringList items;
+    for (QAction* i : a->menu()->actions()) items << (i->isSeparator() ? "-" : i->text());
+    menus << a->text() + ": " + items.join(" / ");
+  }
+  EXPECT_EQ(menus.join("\n").toStdString(),
+            "Fichier: Ouvrir ... / Enregistrer / Enrgistrer sous ... / - / Quitter\n"
+            "Doigtés: Table des Doigtés\n"
+            "Résultats: Justesse / Pression / Impédance\n"
+            "?: Aide / À propos de ...");
+  EXPECT_EQ(w.cmdCalcul->text(), "CALCULER");
+  EXPECT_TRUE(w.cmdCalcul->font().bold());
+  EXPECT_EQ(w.Label1->text(), "Nom de l'instrument :");
+  struct Place { QWidget* widget; QRect twips; };
+  const Place places[] = {
+      {w.cmdCalcul, {300, 30, 1695, 360}},   {w.txtNomInstrument, {3060, 15, 6435, 360}},
+      {w.picPerce, {0, 495, 11500, 3135}},   {w.picTrous, {0, 3705, 11500, 735}},
+      {w.picTrace, {0, 4575, 11500, 1920}},
+  };
+  for (const Place& p : places)
+    EXPECT_EQ(p.widget->geometry(),
+              tk::twipsRect(p.twips.x(), p.twips.y(), p.twips.width(), p.twips.height()))
+        << p.widget->metaObject()->className();
+  EXPECT_LE(w.Label1->geometry().right() + 1, w.txtNomInstrument->x());
+  EXPECT_GE(w.Label1->x(), w.cmdCalcul->geometry().right());
+  EXPECT_EQ(w.dialMibo.title, "Fichier Mibo");
+  EXPECT_EQ(w.dialMibo.fileName, "*.dat");
+  EXPECT_EQ(w.dialMibo.defaultExt, "dat");
+  EXPECT_EQ(w.dialMibo.filter, "Données Mibo (*.DAT)|*.dat|Tous (*.*)|*.*");
+  EXPECT_EQ(doc.cheminDepart, startFolder(QDir::currentPath().toStdString()));
+  EXPECT_TRUE(doc.fichierSource.empty());
+  EXPECT_TRUE(w.picPerce->drawn().empty());  // nothing drawn before a load
+}
+
+TEST_F(MainWindow, RedessinerDrawsTheOutlinesMarksAndStrip) {
+  Document doc;
+  frmMibo w(doc);
+  build(doc, {0.1f, 0.2f, 0.05f}, {0.006f, 0.004f});
+  doc.D0SEG(2) = 0.012f;  // a step between segment 2's start and segment 1's end
+  w.redessiner();
+  const float P2 = 0.1f, P3 = 0.1f + 0.2f, P4 = P3 + 0.05f;
+  EXPECT_EQ(doc.longueurTotale, P4);
+  // 5. Bore outline from (0, 0): (P(i), DL(i)) then (P(i + 1), D0(i)).
+  const double Dmax = 0.015f;
+  EXPECT_EQ(w.picPerce->scaleLeft(), P4);
+  EXPECT_EQ(w.picPerce->scaleTop(), 1.1 * Dmax);
+  EXPECT_EQ(w.picPerce->scaleRight(), 0.0);
+  EXPECT_EQ(w.picPerce->scaleBottom(), 0.0);
+  const auto lines = ofKind(w.picPerce, Primitive::Kind::Line);
+  ASSERT_EQ(lines.size(), 6u + 3u);
+  const std::vector<QPointF> outline = {{0, 0},      {0, 0.015f},  {P2, 0.014f}, {P2, 0.015f},
+                                        {P3, 0.012f}, {P3, 0.015f}, {P4, 0.014f}};
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(QPointF(lines[i].x1, lines[i].y1), outline[i]) << i;
+    EXPECT_EQ(QPointF(lines[i].x2, lines[i].y2), outline[i + 1]) << i;
+    EXPECT_FALSE(lines[i].dotted);
+    EXPECT_EQ(lines[i].lineWidth, 1);
+  }
+  // 6. Dotted marks at P(1), P(2), P(3) from the top of the scale to 0; none at P(4).
+  const double marks[] = {0, P2, P3};
+  for (int i = 0; i < 3; ++i) {
+    const Primitive& m = lines[6 + i];
+    EXPECT_TRUE(m.dotted);
+    EXPECT_EQ(m.x1, marks[i]);
+    EXPECT_EQ(m.x2, marks[i]);
+    EXPECT_EQ(m.y1, 1.1 * Dmax);
+    EXPECT_EQ(m.y2, 0.0);
+  }
+  // 8. Strip: trapezoids at P(2) and P(3) joined along the base line.
+  const auto strip = ofKind(w.picTrous, Primitive::Kind::Line);
+  ASSERT_EQ(strip.size(), 8u + 3u);
+  EXPECT_EQ(w.picTrous->scaleTop(), 1.3 * 0.005f);
+  const float x = P2;
+  EXPECT_EQ(QPointF(strip[0].x2, strip[0].y2), QPointF(x - 0.006f / 2.0f, 0));
+  EXPECT_EQ(QPointF(strip[1].x2, strip[1].y2), QPointF(x - 0.0048f / 2.0f, 0.005f));
+  EXPECT_EQ(QPointF(strip[2].x2, strip[2].y2), QPointF(x + 0.0048f / 2.0f, 0.005f));
+  EXPECT_EQ(QPointF(strip[3].x2, strip[3].y2), QPointF(x + 0.006f / 2.0f, 0));
+  EXPECT_EQ(QPointF(strip[4].x2, strip[4].y2), QPointF(P3 - 0.004f / 2.0f, 0));
+  for (int i = 8; i < 11; ++i) EXPECT_TRUE(strip[i].dotted);
+  // 10. Section: equal units on screen, closed outline of width 2 back to (0, 0).
+  const double k = w.picTrace->scaleTop();
+  EXPECT_NEAR(k, P4 / w.picTrace->widthTwips() * w.picTrace->heightTwips() * 0.5, 1e-12);
+  EXPECT_EQ(w.picTrace->scaleBottom(), -k);
+  const QPointF a = w.picTrace->toPixels(0, 0), b = w.picTrace->toPixels(0.01, 0.01);
+  EXPECT_NEAR(std::fabs(a.x() - b.x()), std::fabs(a.y() - b.y()), 1e-6);
+  const auto section = ofKind(w.picTrace, Primitive::Kind::Line);
+  ASSERT_EQ(section.size(), 6u + 6u + 1u + 3u);
+  EXPECT_EQ(QPointF(section[6].x2, section[6].y2), QPointF(P4, -0.014f));
+  EXPECT_EQ(QPointF(section[11].x2, section[11].y2), QPointF(0, -0.015f));
+  EXPECT_EQ(QPointF(section[12].x2, section[12].y2), QPointF(0, 0));
+  EXPECT_EQ(section[12].lineWidth, 2);
+  EXPECT_EQ(section[13].y1, 2 * k);
+  EXPECT_EQ(section[13].y2, -2 * k);
+  EXPECT_TRUE(section[13].dotted);
+  EXPECT_EQ(section[13].lineWidth, 1);
+}
+
+TEST_F(MainWindow, HolesInTheSectionPairAboveAndBelow) {
+  struct Case {
+    const char* what;
+    std::vector<float> lengths, holes;
+    std::vector<double> centreY;  // of each drawn circle, in hole order
+  };
+  const Case cases[] = {
+      {"4 mm apart, 6 and 5 mm: first above, second below",
+       {0.1f, 0.004f, 0.1f}, {0.006f, 0.005f}, {0.003f, -0.0025f}},
+      {"30 mm apart: both on the axis", {0.1f, 0.03f, 0.1f}, {0.006f, 0.005f}, {0, 0}},
+      {"a zero hole between two close holes is skipped, the pair still forms",
+       {0.1f, 0.002f, 0.002f, 0.1f}, {0.006f, 0.0f, 0.005f}, {0.003f, -0.0025f}},
+      {"after a pair the next hole starts afresh",
+       {0.1f, 0.004f, 0.004f, 0.1f}, {0.006f, 0.005f, 0.005f}, {0.003f, -0.0025f, 0}},
+      {"the last two holes far apart stay on the axis", {0.1f, 0.05f, 0.05f}, {0.006f, 0.006f}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Document doc;
+    frmMibo w(doc);
+    build(doc, c.lengths, c.holes);
+    w.redessiner();
+    const auto circles = ofKind(w.picTrace, Primitive::Kind::Circle);
+    ASSERT_EQ(circles.size(), c.centreY.size());
+    int drawn = 0;
+    for (std::size_t j = 0; j < c.holes.size(); ++j) {
+      if (!(c.holes[j] > 0)) continue;
+      const Primitive& circle = circles[static_cast<std::size_t>(drawn)];
+      EXPECT_EQ(circle.x1, doc.P(static_cast<int>(j) + 2)) << "hole " << j + 1;
+      EXPECT_EQ(circle.r, c.holes[j] / 2.0f);
+      EXPECT_NEAR(circle.y1, c.centreY[static_cast<std::size_t>(drawn)], 1e-9) << "hole " << j + 1;
+      EXPECT_EQ(circle.lineWidth, 2);
+      ++drawn;
+    }
+  }
+}
+
+TEST_F(MainWindow, SegmentAndHoleSelection) {
+  Document doc;
+  frmMibo w(doc);
+  build(doc, {0.1f, 0.2f, 0.05f}, {0.006f, 0.004f});
+  w.redessiner();
+  const int n = doc.NTROU;
+  std::vector<Primitive> bandAtShow;
+  int shown = 0;
+  w.hooks.afficherTroncon = [&] { ++shown, bandAtShow = ofKind(w.picPerce, Primitive::Kind::FilledBox); };
+  w.hooks.afficherTrou = [&] { ++shown, bandAtShow = ofKind(w.picTrous, Primitive::Kind::FilledBox); };
+
+  struct SegCase { double x; int expected; };
+  const float P2 = doc.P(2), P3 = doc.P(3), P4 = doc.P(4);
+  const SegCase segCases[] = {{0.05, 1}, {0.2, 2}, {0.33, 3}, {P2, n + 2}, {P3, n + 2},
+                              {0.0, n + 2}, {P4 + 0.01, n + 2}};
+  for (const SegCase& c : segCases) {
+    w.numeroTroncon = 0;
+    emit w.picPerce->mouseUp(Qt::LeftButton, {}, c.x, 0.001);
+    EXPECT_EQ(w.numeroTroncon, c.expected) << "x = " << c.x;
+    ASSERT_EQ(bandAtShow.size(), 1u);
+    const Primitive& band = bandAtShow[0];
+    const double top = w.picPerce->scaleTop();
+    EXPECT_EQ(band.x1, doc.P(c.expected));
+    EXPECT_EQ(band.x2, doc.P(c.expected + 1));
+    EXPECT_EQ(band.y1, top);
+    EXPECT_EQ(band.y2, 0.95 * top);
+    EXPECT_EQ(band.color, QColor(255, 0, 0));
+    EXPECT_TRUE(ofKind(w.picPerce, Primitive::Kind::FilledBox).empty());  // cleared by the redraw
+  }
+
+  struct HoleCase { double x; int expected; };
+  const float m1 = P2 / 2.0f, m2 = (P2 + P3) / 2.0f, m3 = (P3 + P4) / 2.0f;
+  const HoleCase holeCases[] = {{P2, 1}, {(m1 + m2) / 2, 1}, {P3, 2}, {m2, n + 1},
+                                {m1 / 2, n + 1}, {m3 + 0.001, n + 1}, {m1, n + 1}};
+  for (const HoleCase& c : holeCases) {
+    w.numeroTrou = 0;
+    emit w.picTrous->mouseUp(Qt::LeftButton, {}, c.x, 0.001);
+    EXPECT_EQ(w.numeroTrou, c.expected) << "x = " << c.x;
+    ASSERT_EQ(bandAtShow.size(), 1u);
+    EXPECT_EQ(bandAtShow[0].x1, (doc.P(c.expected) + doc.P(c.expected + 1)) / 2.0f);
+    EXPECT_EQ(bandAtShow[0].x2, (doc.P(c.expected + 1) + doc.P(c.expected + 2)) / 2.0f);
+    EXPECT_EQ(bandAtShow[0].y2, 0.95 * w.picTrous->scaleTop());
+  }
+  EXPECT_EQ(shown, 14);
+
+  // A real click: the pixel in the middle of the picture lies in segment 2 (x runs leftwards).
+  w.show();
+  settle();
+  const QPoint at = w.picPerce->toPixels(0.2, 0.001).toPoint();
+  QTest::mouseClick(w.picPerce, Qt::LeftButton, {}, at);
+  EXPECT_EQ(w.numeroTroncon, 2);
+}
+
+TEST_F(MainWindow, WithoutHolesClicksDoNothingAndEmptyScalesDrawNothing) {
+  Document doc;
+  frmMibo w(doc);
+  int shown = 0;
+  w.hooks.afficherTroncon = [&] { ++shown; };
+  w.hooks.afficherTrou = [&] { ++shown; };
+  w.redessiner();  // nothing loaded: every scale is empty
+  for (const tk::Picture* p : {w.picPerce, w.picTrous, w.picTrace}) EXPECT_TRUE(p->drawn().empty());
+  emit w.picPerce->mouseUp(Qt::LeftButton, {}, 0.1, 0.0);
+  emit w.picTrous->mouseUp(Qt::LeftButton, {}, 0.1, 0.0);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(w.numeroTroncon, 0);
+
+  build(doc, {0.1f, 0.1f}, {0.006f});
+  doc.HTROU(1) = 0.0f;  // Hmax = 0: the strip stays blank, the others are drawn
+  w.redessiner();
+  EXPECT_TRUE(w.picTrous->drawn().empty());
+  EXPECT_FALSE(w.picPerce->drawn().empty());
+  EXPECT_FALSE(w.picTrace->drawn().empty());
+  for (int s = 1; s <= 2; ++s) doc.D0SEG(s) = doc.DLSEG(s) = 0.0f;  // Dmax = 0
+  w.redessiner();
+  EXPECT_TRUE(w.picPerce->drawn().empty());
+  for (int s = 1; s <= 2; ++s) doc.LSEG(s) = 0.0f;  // longueurTotale = 0
+  doc.HTROU(1) = 0.005f;
+  w.redessiner();
+  for (const tk::Picture* p : {w.picPerce, w.picTrous, w.picTrace}) EXPECT_TRUE(p->drawn().empty());
+  emit w.picPerce->mouseUp(Qt::LeftButton, {}, 0.0, 0.0);
+  EXPECT_EQ(w.numeroTroncon, 3);  // no segment has any extent: one past the last
+}
+
+TEST_F(MainWindow, FileCommands) {
+  const fs::path opened = dir_ / "opened.dat";
+  fs::copy_file(testing::fixture("instrument8.dat"), opened);
+  const QString openedName = QString::fromStdString(opened.string());
+  Document doc;
+  frmMibo w(doc);
+
+  // Nothing opened: both saves write nothing and say why.
+  w.mnuEnreg_Click();
+  w.mnuEnregSous_Click();
+  ASSERT_EQ(dialogs_.messages.size(), 2u);
+  EXPECT_TRUE(dialogs_.messages[0].text.startsWith("Aucun fichier"));
+  EXPECT_TRUE(dialogs_.files.empty());
+  EXPECT_FALSE(fs::exists(dir_ / "mibotmp.dat"));
+
+  // Cancelled open: nothing changes.
+  dialogs_.fileAnswers = {std::nullopt};
+  w.mnuOuvrir_Click();
+  EXPECT_TRUE(doc.fichierSource.empty());
+  EXPECT_EQ(dialogs_.files.back().initialFolder, QDir::currentPath());
+
+  dialogs_.fileAnswers = {openedName};
+  w.mnuOuvrir_Click();
+  EXPECT_EQ(doc.fichierSource, opened.string());
+  EXPECT_EQ(w.txtNomInstrument->text(), "Clarinette d'étude en Sib");
+  EXPECT_EQ(doc.NTROU, 8);
+  EXPECT_FALSE(w.picTrace->drawn().empty());
+
+  // A failed open tells why and keeps the instrument.
+  fs::path bad = dir_ / "bad.dat";
+  testing::writeBytes(bad, "only a title\n");
+  dialogs_.fileAnswers = {QString::fromStdString(bad.string())};
+  w.mnuOuvrir_Click();
+  EXPECT_EQ(dialogs_.messages.size(), 3u);
+  EXPECT_TRUE(dialogs_.messages.back().text.contains("bad.dat"));
+  EXPECT_EQ(doc.fichierSource, opened.string());
+  EXPECT_EQ(doc.NTROU, 8);
+
+  // Save as, then save: the second writes over the opened file.
+  w.txtNomInstrument->setText("Renommée");
+  const fs::path other = dir_ / "other.dat";
+  dialogs_.fileAnswers = {QString::fromStdString(other.string())};
+  w.mnuEnregSous_Click();
+  EXPECT_EQ(testing::readBytes(other).rfind("Renommée\n", 0), 0u);
+  w.txtNomInstrument->setText("Encore");
+  w.mnuEnreg_Click();
+  EXPECT_EQ(testing::readBytes(opened).rfind("Encore\n", 0), 0u);
+  EXPECT_EQ(testing::readBytes(other).rfind("Renommée\n", 0), 0u);
+  // A cancelled save dialog writes nothing.
+  dialogs_.fileAnswers = {std::nullopt};
+  const std::string before = testing::readBytes(other);
+  w.txtNomInstrument->setText("Perdu");
+  w.mnuEnregSous_Click();
+  EXPECT_EQ(testing::readBytes(other), before);
+  EXPECT_EQ(dialogs_.messages.size(), 3u);
+
+  // A failed save says so.
+  fs::remove(opened);
+  w.mnuEnreg_Click();
+  ASSERT_EQ(dialogs_.messages.size(), 4u);
+  EXPECT_TRUE(dialogs_.messages.back().text.contains("rien n'a été enregistré"));
+}
+
+TEST_F(MainWindow, ProgramArgumentOpensAtStartAndHooksAreMarked) {
+  Document doc;
+  frmMibo w(doc);
+  EXPECT_TRUE(w.ouvrirFichier(QString::fromStdString(testing::fixture("crlf1252.dat").string())));
+  EXPECT_EQ(w.txtNomInstrument->text(), "Hautbois baroque à clé");
+  EXPECT_FALSE(w.ouvrirFichier(QString::fromStdString((dir_ / "none.dat").string())));
+  EXPECT_EQ(w.txtNomInstrument->text(), "Hautbois baroque à clé");
+
+  int calls = 0;
+  w.hooks.tableDesDoigtes = [&] { ++calls; };
+  w.hooks.calculer = [&] { ++calls; };
+  w.mnuDoigtes->trigger();
+  w.cmdCalcul->click();
+  EXPECT_EQ(calls, 2);
+  const std::size_t before = dialogs_.messages.size();
+  w.mnuImp->trigger();  // an empty hook: the user is told, nothing else happens
+  EXPECT_EQ(dialogs_.messages.size(), before + 1);
+}
+
+TEST_F(MainWindow, Screenshot) {
+  Document doc;
+  frmMibo w(doc);
+  // The default example when the project has it, else the fixture clarinet.
+  fs::path instrument = testing::sourceDir() / "examples" / "clarinette.dat";
+  if (!fs::exists(instrument)) instrument = testing::fixture("instrument8.dat");
+  ASSERT_TRUE(w.ouvrirFichier(QString::fromStdString(instrument.string())));
+  w.show();
+  settle();
+  const QImage shot = w.grab().toImage();
+  const char* out = std::getenv("MIBO_SCREENSHOT");
+  const std::string path = out ? out : (fs::temp_directory_path() / "miboedit-main.png").string();
+  ASSERT_TRUE(shot.save(QString::fromStdString(path)));
+  // The section view shows dark outline pixels on its grey background.
+  const QImage section = w.picTrace->grab().toImage();
+  int dark = 0;
+  for (int y = 0; y < section.height(); ++y)
+    for (int x = 0; x < section.width(); ++x) dark += qGray(section.pixel(x, y)) < 100;
+  EXPECT_GT(dark, 200);
+}
+
+}  // namespace
+}  // namespace miboedit
