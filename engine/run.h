@@ -13,4 +13,8 @@ namespace vexa {
 // message on the console). The model is owned by the caller and lives for the whole run.
 int runEngine(std::istream& keyboard, std::ostream& console, Model& m);
 
+// After reading: the lengths the fingerings rebuild from, RHOC, the sweep and profile sizes,
+// and the exit segment of a side embouchure.
+void completeModel(Model& m);
+
 }  // namespace vexa
