@@ -31,6 +31,7 @@ frmImpedance::frmImpedance(const Document& doc, QWidget* parent)
   QFont fixe(QStringLiteral("Courier"));
   fixe.setStyleHint(QFont::TypeWriter);
   lstImpedance->setFont(fixe);  // keeps the 12-character field of ZIM aligned
+  tabulerListe(lstImpedance, 6);  // OMEGA has at most 5 digits before its TAB
 
   picImp = new tk::Picture(this);
   tk::placeTwips(picImp, kPicGauche, kPicHaut, kPicLargeur, kPicHauteur);

@@ -44,6 +44,7 @@ frmJustesse::frmJustesse(const Document& doc, QWidget* parent)
   tk::placeTwips(Label3, 5955, 75, 390, 210);
   Label2 = new QLabel(QStringLiteral("+100"), this);
   tk::placeTwips(Label2, 8670, 75, 390, 210);
+  for (QLabel* l : {Label1, Label3, Label2}) ajusterPolice(l);
 }
 
 bool frmJustesse::event(QEvent* e) {

@@ -16,10 +16,10 @@ frmVersion::frmVersion(QWidget* parent) : QDialog(parent) {
   Label1 = new QLabel(QStringLiteral("MiboEdit"), this);
   tk::setFontPoints(Label1, 15.75, true, false, QStringLiteral("Palatino Linotype"));
   tk::placeTwips(Label1, 840, 240, 1335, 495);
-  // Where the font is not installed a wider substitute must not cut the name.
-  Label1->resize(std::max(Label1->width(), Label1->sizeHint().width()), Label1->height());
   Label2 = new QLabel(QStringLiteral("Version 1.3 du 24/09/2003"), this);
   tk::placeTwips(Label2, 480, 840, 2055, 255);
+  // Where the fonts of the box are not installed, wider substitutes must not cut the texts.
+  for (QLabel* l : {Label1, Label2}) l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
   cmdFermer = new QPushButton(QStringLiteral("OK"), this);
   tk::placeTwips(cmdFermer, 3360, 360, 855, 735);
   cmdFermer->setDefault(true);

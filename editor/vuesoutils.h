@@ -6,6 +6,7 @@
 
 #include "resultats.h"
 
+class QLabel;
 class QListWidget;
 
 namespace miboedit {
@@ -15,6 +16,13 @@ namespace miboedit {
 // `hauteur` is the item height in pixels (0: the list's own).
 void ajouterEtatLecture(QListWidget* liste, const LectureResultat& etat,
                         const std::string& cheminDepart, int hauteur = 0);
+
+// Shows the TABs of a list's lines at tab stops every `colonnes` characters of its font, so
+// a narrow list of "number TAB right-aligned field" lines keeps its columns in view.
+void tabulerListe(QListWidget* liste, int colonnes);
+
+// Shrinks a label's font until its text fits its width (a substitute font may be wider).
+void ajusterPolice(QLabel* label);
 
 // The user's decimal separator, for numbers shown on screen.
 char separateurDecimal();
