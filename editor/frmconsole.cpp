@@ -14,6 +14,7 @@ namespace miboedit {
 
 frmConsole::frmConsole(QWidget* parent) : QWidget(parent, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose);
+  setAttribute(Qt::WA_QuitOnClose, false);  // closing the main window ends the program
   setWindowTitle(QStringLiteral("vexa4"));
 
   txtSortie = new QPlainTextEdit(this);

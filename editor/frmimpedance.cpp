@@ -19,6 +19,7 @@ constexpr double kPicGauche = 2850, kPicHaut = 75, kPicLargeur = 7335, kPicHaute
 frmImpedance::frmImpedance(const Document& doc, QWidget* parent)
     : QWidget(parent, Qt::Window), doc_(doc) {
   setAttribute(Qt::WA_DeleteOnClose);
+  setAttribute(Qt::WA_QuitOnClose, false);  // closing the main window ends the program
   setWindowTitle(QStringLiteral("Impédance"));
   setFixedSize(tk::twipsRect(0, 0, 10410, 6345).size());
   move(tk::twipsRect(1140, 1515, 0, 0).topLeft());

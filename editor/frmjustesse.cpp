@@ -20,6 +20,7 @@ constexpr double kBasAxe = 6495.0;       // twips: the zero axis runs from the t
 frmJustesse::frmJustesse(const Document& doc, QWidget* parent)
     : QWidget(parent, Qt::Window), doc_(doc) {
   setAttribute(Qt::WA_DeleteOnClose);
+  setAttribute(Qt::WA_QuitOnClose, false);  // closing the main window ends the program
   setWindowTitle(QStringLiteral("Justesse"));
   setFixedSize(tk::twipsRect(0, 0, 9075, 6690).size());
   move(tk::twipsRect(105, 345, 0, 0).topLeft());

@@ -14,6 +14,7 @@ namespace miboedit {
 frmPression::frmPression(frmMibo& main, QWidget* parent)
     : QWidget(parent, Qt::Window), main_(main) {
   setAttribute(Qt::WA_DeleteOnClose);
+  setAttribute(Qt::WA_QuitOnClose, false);  // closing the main window ends the program
   setWindowTitle(QStringLiteral("Pressions"));
   setFixedSize(tk::twipsRect(0, 0, 6045, 5955).size());
   move(tk::twipsRect(1755, 1815, 0, 0).topLeft());
