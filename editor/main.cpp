@@ -5,7 +5,10 @@
 #include <QFileInfo>
 
 #include "document.h"
+#include "frmdoigtes.h"
 #include "frmmibo.h"
+#include "frmtroncon.h"
+#include "frmtrou.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -13,6 +16,9 @@ int main(int argc, char* argv[]) {
 
   static miboedit::Document doc;  // the instrument shared by every window
   miboedit::frmMibo main(doc);
+  main.hooks.afficherTroncon = [&main] { miboedit::frmTroncon::afficher(main); };
+  main.hooks.afficherTrou = [&main] { miboedit::frmTrou::afficher(main); };
+  main.hooks.tableDesDoigtes = [&main] { miboedit::frmDoigtes::afficher(main); };
   main.show();
   const QStringList args = QApplication::arguments();
   // Absolute, so that a later change of the current directory does not move the source.
