@@ -70,11 +70,13 @@ frmTroncon::frmTroncon(frmMibo& main) : QDialog(&main), main_(main) {
   Label1 = new QLabel(QStringLiteral("Tronçon N°"), this);
   tk::setFontPoints(Label1, 12, true);
   tk::placeTwips(Label1, 375, 120, 1425, 420);
-  tk::shrinkToFit(Label1);
   txtTroncon = new QLineEdit(this);
   tk::setFontPoints(txtTroncon, 12, true);
   txtTroncon->setAlignment(Qt::AlignCenter);
   tk::placeTwips(txtTroncon, 1740, 75, 435, 420);
+  // The label's place runs under the number box: its text stops short of the box.
+  Label1->resize(txtTroncon->x() - Label1->x() - 4, Label1->height());
+  tk::shrinkToFit(Label1);
   cmdSupprimer = new QPushButton(QStringLiteral("Supprimer"), this);
   tk::placeTwips(cmdSupprimer, 2895, 150, 1605, 330);
   cmdCreer = new QPushButton(QStringLiteral("Créer nouveau"), this);

@@ -66,10 +66,12 @@ frmTrou::frmTrou(frmMibo& main) : QDialog(&main), main_(main) {
   Label1 = new QLabel(QStringLiteral("Trou N°"), this);
   tk::setFontPoints(Label1, 12, true);
   tk::placeTwips(Label1, 240, 180, 1425, 420);
-  tk::shrinkToFit(Label1);
   txtTrou = new QLineEdit(this);
   tk::setFontPoints(txtTrou, 12, true);
   tk::placeTwips(txtTrou, 1200, 120, 570, 420);
+  // The label's place runs under the number box: its text stops short of the box.
+  Label1->resize(txtTrou->x() - Label1->x() - 4, Label1->height());
+  tk::shrinkToFit(Label1);
 
   Frame2 = new QGroupBox(QStringLiteral("Hauteur"), this);
   tk::placeTwips(Frame2, 840, 1005, 1170, 1665);
