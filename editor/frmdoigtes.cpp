@@ -92,6 +92,7 @@ frmDoigtes::frmDoigtes(frmMibo& main) : QWidget(&main, Qt::Window), main_(main) 
   Label1 = label(this, "Degré", 15, 510, 495, 255);
   Label7 = label(this, "Justesse mesurée", 0, 765, 645, 495);
   Label7->setWordWrap(true);
+  tk::shrinkToFit(Label7);
   Label3 = label(this, "Rang", 15, 9570, 495, 255);
   Label8 = label(this, "Nota : les trous ne sont pas à l'échelle", 1890, 0, 2910, 225);
   tk::setFontPoints(Label8, 8.25, false, true);

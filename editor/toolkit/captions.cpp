@@ -85,9 +85,18 @@ void widenToText(QWidget* control) {
 }
 
 void shrinkToFit(QLabel* label) {
+  // A wrapped label fits when its widest word fits the width and its lines the height.
+  const QStringList words = label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  auto fits = [&](const QFont& f) {
+    const QFontMetrics fm(f);
+    if (!label->wordWrap()) return fm.horizontalAdvance(label->text()) <= label->width();
+    for (const QString& w : words)
+      if (fm.horizontalAdvance(w) > label->width()) return false;
+    label->setFont(f);
+    return label->heightForWidth(label->width()) <= label->height();
+  };
   QFont f = label->font();
-  while (QFontMetrics(f).horizontalAdvance(label->text()) > label->width() && f.pointSizeF() > 6.0)
-    f.setPointSizeF(f.pointSizeF() - 0.25);
+  while (!fits(f) && f.pointSizeF() > 6.0) f.setPointSizeF(f.pointSizeF() - 0.25);
   label->setFont(f);
 }
 

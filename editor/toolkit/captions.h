@@ -27,8 +27,8 @@ void sameCaptionFont(std::initializer_list<QLabel*> captions);
 // edge, so that the text is shown whole.
 void widenToText(QWidget* control);
 
-// Makes the font of a one-line label smaller, down to 6 pt, until its text fits its width, for a
-// place that cannot grow (a box stands right of it).
+// Makes the font of a label smaller, down to 6 pt, until its text fits its place that cannot
+// grow: a one-line label its width, a word-wrapped label its widest word and its lines.
 void shrinkToFit(QLabel* label);
 
 }  // namespace miboedit::tk

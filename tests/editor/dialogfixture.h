@@ -82,6 +82,8 @@ class DialogTest : public UiTest {
       const QFontMetrics fm(l->font());
       if (l->wordWrap()) {
         EXPECT_LE(l->heightForWidth(l->width()), l->height()) << l->text().toStdString();
+        for (const QString& word : l->text().split(' ', Qt::SkipEmptyParts))
+          EXPECT_LE(fm.horizontalAdvance(word), l->width()) << word.toStdString();
       } else {
         EXPECT_LE(fm.horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
       }
