@@ -139,7 +139,10 @@ Outcome insererDoigte(Document& d, int r) {
     d.IRANG(a + 1) = std::to_string(a + 1);
   }
   d.NTESS = static_cast<std::int16_t>(d.NTESS + 1);
-  for (int j = 1; j <= d.NTROU; ++j) d.IDOIGT(r, j) = 0;
+  // Every hole open, but for the junctions without a real hole (no final diameter, such as the
+  // one a split makes): the chart shows no circle for them, so they stay closed as in every
+  // other fingering.
+  for (int j = 1; j <= d.NTROU; ++j) d.IDOIGT(r, j) = d.DLTROU(j) > 0.0f ? 0 : 1;
   // The texts of the fingering before it (row 0, empty, for rank 1).
   d.NOTE(r) = d.NOTE(r - 1);
   d.JMES(r) = d.JMES(r - 1);

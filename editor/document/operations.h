@@ -84,7 +84,8 @@ std::string refusInsertion(const Document& doc);
 inline constexpr const char* kNombreIncorrect = "Nombre incorrect";
 
 // Inserts an open fingering at rank r (1..NTESS + 1): rows r and after move one down and take
-// their new row number as rank; the new row has every hole open, the note name, measured
+// their new row number as rank; the new row has every hole open (but for holes without a final
+// diameter, which the chart does not show: those stay closed), the note name, measured
 // intonation and degree of the row before it (empty texts at rank 1) and r as rank.
 Outcome insererDoigte(Document& doc, int r);
 

@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QLocale>
 #include <charconv>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,36 @@ TEST_F(HoleDialog, ZeroFinalDiameterTakesTheHoleOffTheChart) {
   taper(w->txtDL, "9.30");
   QTest::mouseClick(w->cmdOK, Qt::LeftButton);
   EXPECT_EQ(chart->m(), 11);
+}
+
+TEST_F(HoleDialog, MillimetresInTheUsersLocale) {
+  ouvrirExemple("clarinette.dat");
+  const QLocale previous;
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  frmTrou* w = cliquerTrou(2);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->txtD0->text(), "10,10");
+  QTest::mouseClick(w->spinD0->upButton(), Qt::LeftButton);
+  EXPECT_EQ(w->txtD0->text(), "10,20");
+  taper(w->txtDL, "10,75");
+  taper(w->txtL, "4.25");  // "." is understood too
+  QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+  QLocale::setDefault(previous);
+  EXPECT_EQ(doc_->D0TROU(2), nearest("0.0102"));
+  EXPECT_EQ(doc_->DLTROU(2), nearest("0.01075"));
+  EXPECT_EQ(doc_->HTROU(2), nearest("0.00425"));
+  EXPECT_TRUE(dialogs_.messages.empty());
+}
+
+TEST_F(HoleDialog, EscapeClosesWithoutChange) {
+  ouvrirExemple("clarinette.dat");
+  const Document before = *doc_;
+  frmTrou* w = cliquerTrou(2);
+  ASSERT_NE(w, nullptr);
+  taper(w->txtD0, "1.00");
+  QTest::keyClick(w, Qt::Key_Escape);
+  EXPECT_EQ(ouvert<frmTrou>(), nullptr);
+  EXPECT_EQ(doc_->D0TROU(2), before.D0TROU(2));
 }
 
 }  // namespace

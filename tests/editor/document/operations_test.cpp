@@ -255,7 +255,11 @@ TEST(InsererDoigte, OpenRowWithTheTextsOfThePreviousOne) {
     }
   }
   Document d = sample(4, 12);
+  ASSERT_TRUE(scinderTroncon(d, 2).ok);  // a junction without a real hole: hole 2
   ASSERT_TRUE(insererDoigte(d, 1).ok);
+  EXPECT_EQ(d.IDOIGT(1, 1), 0);
+  EXPECT_EQ(d.IDOIGT(1, 2), 1);  // stays closed, as in every fingering
+  EXPECT_EQ(d.IDOIGT(1, 3), 0);
   EXPECT_EQ(d.NOTE(1), "");
   EXPECT_EQ(d.JMES(1), "");
   EXPECT_FALSE(insererDoigte(d, 0).ok);
