@@ -34,7 +34,7 @@ QLabel* label(QWidget* parent, const char* text, double l, double t, double w, d
 }
 
 // The window of `main` that is open (one being closed is hidden and no longer counts).
-frmDoigtes* ouvert(frmMibo& main) {
+frmDoigtes* openWindow(frmMibo& main) {
   for (auto* w : main.findChildren<frmDoigtes*>(QString(), Qt::FindDirectChildrenOnly))
     if (w->isVisible()) return w;
   return nullptr;
@@ -43,7 +43,7 @@ frmDoigtes* ouvert(frmMibo& main) {
 }  // namespace
 
 frmDoigtes* frmDoigtes::afficher(frmMibo& main) {
-  if (auto* open = ouvert(main)) {
+  if (auto* open = openWindow(main)) {
     open->raise();
     open->activateWindow();
     return open;
@@ -53,8 +53,8 @@ frmDoigtes* frmDoigtes::afficher(frmMibo& main) {
   return window;
 }
 
-void frmDoigtes::actualiser(frmMibo& main) {
-  if (auto* open = ouvert(main)) open->construire();
+void frmDoigtes::refresh(frmMibo& main) {
+  if (auto* open = openWindow(main)) open->rebuildChart();
 }
 
 frmDoigtes::frmDoigtes(frmMibo& main) : QWidget(&main, Qt::Window), main_(main) {
@@ -131,19 +131,19 @@ frmDoigtes::frmDoigtes(frmMibo& main) : QWidget(&main, Qt::Window), main_(main) 
   connect(txtNtessG, &QLineEdit::textEdited, this, [this] { txtNtessG_Change(); });
   connect(txtNtessB, &QLineEdit::textEdited, this, [this] { txtNtessB_Change(); });
   // A box left with no whole number in it shows the value that was kept.
-  connect(txtNtessG, &QLineEdit::editingFinished, this, [this] { montrerNtess(); });
-  connect(txtNtessB, &QLineEdit::editingFinished, this, [this] { montrerNtess(); });
+  connect(txtNtessG, &QLineEdit::editingFinished, this, [this] { showCounts(); });
+  connect(txtNtessB, &QLineEdit::editingFinished, this, [this] { showCounts(); });
 
   // Load: the chart on the first page.
-  const Page first = premierePage(doc().NTESS);
+  const Page first = firstPage(doc().NTESS);
   premier = first.premier;
   dernier = first.dernier;
-  construire();
+  rebuildChart();
 }
 
 Document& frmDoigtes::doc() { return main_.document(); }
 
-void frmDoigtes::oterCopies() {
+void frmDoigtes::removeCopies() {
   for (auto* v : {&txtTess, &txtDegre, &txtJustesse}) {
     for (std::size_t i = 1; i < v->size(); ++i) delete (*v)[i];
     v->resize(1);
@@ -156,18 +156,18 @@ void frmDoigtes::oterCopies() {
   linBord.resize(1);
 }
 
-void frmDoigtes::construire() {
-  oterCopies();
+void frmDoigtes::rebuildChart() {
+  removeCopies();
   computePositions(doc());  // the holes' places along the bore
   listerTrous();
   picTrace->clear();
   disposerColonnes();
   if (dernier > doc().NTESS) dernier = doc().NTESS;
   remplirColonnes(premier, dernier);
-  montrerNtess();
+  showCounts();
 }
 
-void frmDoigtes::montrerNtess() {
+void frmDoigtes::showCounts() {
   txtNtess->setText(QString::number(doc().NTESS));
   txtNtessG->setText(QString::number(doc().NTESSG));
   txtNtessB->setText(QString::number(doc().NTESSB));
@@ -176,8 +176,8 @@ void frmDoigtes::montrerNtess() {
 void frmDoigtes::listerTrous() { listeTrous = miboedit::listerTrous(doc()); }
 
 void frmDoigtes::disposerColonnes() {
-  const ChartScale c = echelleGraphe(listeTrous);
-  colonne_ = c.largeurColonne;
+  const ChartScale c = chartScale(listeTrous);
+  columnWidth_ = c.largeurColonne;
   picTrace->setScale(0, c.top, c.width, c.bottom);
   rapportEchelle = std::fabs((c.bottom - c.top) * picTrace->widthTwips() /
                              (c.width * picTrace->heightTwips()));
@@ -192,7 +192,7 @@ void frmDoigtes::disposerColonnes() {
 void frmDoigtes::creerColonne(int k, double x) {
   const auto& en = listeTrous.entries;
   const int count = m();
-  const double lc = colonne_;
+  const double lc = columnWidth_;
   for (int e = 1; e <= count; ++e) {
     const ListedHole& h = en[static_cast<std::size_t>(e - 1)];
     CirclePlace p;
@@ -286,21 +286,21 @@ void frmDoigtes::picTrace_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, doub
     const int f = premier + q - 1;
     if (f > dernier) return;
     const int hole = listeTrous.entries[static_cast<std::size_t>(e - 1)].hole;
-    if (basculerTrou(doc(), f, hole))
+    if (toggleHole(doc(), f, hole))
       shpTrou[static_cast<std::size_t>(i)]->setSolid(doc().IDOIGT(f, hole) == 1);
     return;
   }
 }
 
 void frmDoigtes::SpinButton1_SpinDown() {
-  const Page p = pageArriere({premier, dernier}, doc().NTESS);
+  const Page p = pageBack({premier, dernier}, doc().NTESS);
   premier = p.premier;
   dernier = p.dernier;
   remplirColonnes(premier, dernier);
 }
 
 void frmDoigtes::SpinButton1_SpinUp() {
-  const Page p = pageAvant({premier, dernier}, doc().NTESS);
+  const Page p = pageForward({premier, dernier}, doc().NTESS);
   premier = p.premier;
   dernier = p.dernier;
   remplirColonnes(premier, dernier);
@@ -308,30 +308,30 @@ void frmDoigtes::SpinButton1_SpinUp() {
 
 void frmDoigtes::cmdAjout_Click() {
   Document& d = doc();
-  if (const std::string refus = refusInsertion(d); !refus.empty()) {
+  if (const std::string refus = fingeringInsertRefusal(d); !refus.empty()) {
     tk::messageBox(this, fromText(refus), tk::Buttons::Ok, tk::Icon::Exclamation);
     return;
   }
   const QString answer = tk::inputBox(
       this, QStringLiteral("Insérer à quel rang (1 à %1) ?").arg(d.NTESS + 1));
-  const auto r = rangSaisi(answer.toStdString(), separateurDecimal(), d.NTESS + 1);
+  const auto r = rankAnswer(answer.toStdString(), decimalSeparator(), d.NTESS + 1);
   if (!r) {
     tk::messageBox(this, QString::fromUtf8(kNombreIncorrect));
     return;
   }
-  insererDoigte(d, *r);
-  const Page p = apresInsertion({premier, dernier}, d.NTESS);
+  insertFingering(d, *r);
+  const Page p = pageAfterInsert({premier, dernier}, d.NTESS);
   premier = p.premier;
   dernier = p.dernier;
   remplirColonnes(premier, dernier);
-  montrerNtess();
+  showCounts();
 }
 
 void frmDoigtes::cmdSuppr_Click() {
   Document& d = doc();
   const QString answer =
       tk::inputBox(this, QStringLiteral("Supprimer quel rang (1 à %1) ?").arg(d.NTESS));
-  const auto r = rangSaisi(answer.toStdString(), separateurDecimal(), d.NTESS);
+  const auto r = rankAnswer(answer.toStdString(), decimalSeparator(), d.NTESS);
   if (!r) {
     tk::messageBox(this, QString::fromUtf8(kNombreIncorrect));
     return;
@@ -341,12 +341,12 @@ void frmDoigtes::cmdSuppr_Click() {
   if (tk::messageBox(this, text, tk::Buttons::OkCancel, tk::Icon::Question,
                      QStringLiteral("SUPPRESSION")) != tk::Answer::Ok)
     return;
-  supprimerDoigte(d, *r);
-  const Page p = apresSuppression({premier, dernier}, d.NTESS);
+  deleteFingering(d, *r);
+  const Page p = pageAfterDelete({premier, dernier}, d.NTESS);
   premier = p.premier;
   dernier = p.dernier;
   remplirColonnes(premier, dernier);
-  montrerNtess();
+  showCounts();
 }
 
 void frmDoigtes::txtTess_Change(int k) {

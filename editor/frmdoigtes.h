@@ -46,7 +46,7 @@ class frmDoigtes : public QWidget {
   static frmDoigtes* afficher(frmMibo& main);
   // After an edit of the segments or holes: an open fingering table builds its chart again from
   // the tables, on the same page, so that every circle stands for the hole it shows.
-  static void actualiser(frmMibo& main);
+  static void refresh(frmMibo& main);
 
   // The load event: builds the chart on the first page.
   explicit frmDoigtes(frmMibo& main);
@@ -113,12 +113,12 @@ class frmDoigtes : public QWidget {
 
  private:
   Document& doc();
-  void construire();    // the chart from the tables, on the page premier..dernier
-  void oterCopies();    // removes every run-time copy, keeping the templates
-  void montrerNtess();  // the three tessitura boxes from the tables
+  void rebuildChart();    // the chart from the tables, on the page premier..dernier
+  void removeCopies();    // removes every run-time copy, keeping the templates
+  void showCounts();  // the three tessitura boxes from the tables
 
   frmMibo& main_;
-  double colonne_ = 0.0;  // the column width the chart is laid out with
+  double columnWidth_ = 0.0;  // the column width the chart is laid out with
 };
 
 }  // namespace miboedit

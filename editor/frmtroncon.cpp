@@ -26,7 +26,7 @@ const char* const kErreurNumero = "Erreur sur le numéro de tronçon";
 // that is not a number stays as it is.
 void connectSpin(tk::SpinButton* spin, QLineEdit* box) {
   auto step = [box](double delta) {
-    const auto next = spinStep(box->text().toStdString(), separateurDecimal(), delta);
+    const auto next = spinStep(box->text().toStdString(), decimalSeparator(), delta);
     if (next) box->setText(QString::fromStdString(*next));
   };
   QObject::connect(spin, &tk::SpinButton::spinDown, box, [step] { step(-0.1); });
@@ -40,7 +40,7 @@ QLineEdit* millimetreBox(QWidget* frame) {
 }
 
 // The window of `main` that is open (one being closed is hidden and no longer counts).
-frmTroncon* ouvert(frmMibo& main) {
+frmTroncon* openWindow(frmMibo& main) {
   for (auto* w : main.findChildren<frmTroncon*>(QString(), Qt::FindDirectChildrenOnly))
     if (w->isVisible()) return w;
   return nullptr;
@@ -49,7 +49,7 @@ frmTroncon* ouvert(frmMibo& main) {
 }  // namespace
 
 frmTroncon* frmTroncon::afficher(frmMibo& main) {
-  if (auto* open = ouvert(main)) {
+  if (auto* open = openWindow(main)) {
     open->raise();
     open->activateWindow();
     return open;
@@ -148,17 +148,17 @@ frmTroncon::frmTroncon(frmMibo& main) : QDialog(&main), main_(main) {
 Document& frmTroncon::doc() { return main_.document(); }
 
 void frmTroncon::txtTroncon_Change() {
-  const NumberBox box = readNumberBox(txtTroncon->text().toStdString(), separateurDecimal());
+  const NumberBox box = readNumberBox(txtTroncon->text().toStdString(), decimalSeparator());
   if (box.kind == NumberBox::Kind::Empty) return;
   if (box.kind == NumberBox::Kind::Value && box.value >= kFirstNumber && box.value <= kLastNumber) {
     numero = box.value;
     const Document& d = doc();
-    montreD0_ = texteMillimetres(d.D0SEG(numero));
-    txtD0->setText(montreD0_);
-    montreDL_ = texteMillimetres(d.DLSEG(numero));
-    txtDL->setText(montreDL_);
-    montreL_ = texteMillimetres(d.LSEG(numero));
-    txtL->setText(montreL_);
+    shownD0_ = millimetreText(d.D0SEG(numero));
+    txtD0->setText(shownD0_);
+    shownDL_ = millimetreText(d.DLSEG(numero));
+    txtDL->setText(shownDL_);
+    shownL_ = millimetreText(d.LSEG(numero));
+    txtL->setText(shownL_);
     return;
   }
   tk::messageBox(this, QString::fromUtf8(kErreurNumero));
@@ -167,8 +167,8 @@ void frmTroncon::txtTroncon_Change() {
   txtTroncon->setText(numero >= kFirstNumber ? QString::number(numero) : QString());
 }
 
-int frmTroncon::numeroSaisi() const {
-  const NumberBox box = readNumberBox(txtTroncon->text().toStdString(), separateurDecimal());
+int frmTroncon::numberInBox() const {
+  const NumberBox box = readNumberBox(txtTroncon->text().toStdString(), decimalSeparator());
   if (box.kind == NumberBox::Kind::Value && box.value >= kFirstNumber && box.value <= kLastNumber)
     return box.value;
   if (box.kind == NumberBox::Kind::Empty && numero >= kFirstNumber) return numero;
@@ -176,7 +176,7 @@ int frmTroncon::numeroSaisi() const {
 }
 
 void frmTroncon::cmdOK_Click() {
-  const int s = numeroSaisi();
+  const int s = numberInBox();
   if (s == 0) {
     tk::messageBox(this, QString::fromUtf8(kErreurNumero));
     return;
@@ -192,7 +192,7 @@ void frmTroncon::cmdOK_Click() {
   for (const Field& f : {Field{txtD0, Frame1, &v.D0, d.D0SEG(s)},
                          Field{txtDL, Frame3, &v.DL, d.DLSEG(s)},
                          Field{txtL, Frame2, &v.L, d.LSEG(s)}}) {
-    const auto metres = valeurBoite(f.box, f.table);
+    const auto metres = boxValue(f.box, f.table);
     if (!metres) {
       tk::messageBox(this, QStringLiteral("Valeur incorrecte pour « %1 » : %2")
                                .arg(f.frame->title(), f.box->text()));
@@ -206,8 +206,8 @@ void frmTroncon::cmdOK_Click() {
                               : optLDroite->isChecked() ? LengthOption::Right
                                                         : LengthOption::Total;
   numero = static_cast<std::int16_t>(s);
-  appliquerTroncon(doc(), s, v, chkDInit->isChecked(), chkDFinal->isChecked(), option);
-  finir();
+  applySegment(doc(), s, v, chkDInit->isChecked(), chkDFinal->isChecked(), option);
+  finish();
 }
 
 void frmTroncon::cmdAnnul_Click() { close(); }
@@ -217,15 +217,15 @@ void frmTroncon::done(int result) {
   deleteLater();
 }
 
-std::optional<float> frmTroncon::valeurBoite(QLineEdit* box, float tableValue) const {
-  const QString& shown = box == txtD0 ? montreD0_ : box == txtDL ? montreDL_ : montreL_;
+std::optional<float> frmTroncon::boxValue(QLineEdit* box, float tableValue) const {
+  const QString& shown = box == txtD0 ? shownD0_ : box == txtDL ? shownDL_ : shownL_;
   if (box->text() == shown) return tableValue;
-  return millimetresToMetres(box->text().toStdString(), separateurDecimal());
+  return millimetresToMetres(box->text().toStdString(), decimalSeparator());
 }
 
 void frmTroncon::cmdSupprimer_Click() {
-  const int s = numeroSaisi();
-  const std::string refus = refusSuppression(doc(), s);
+  const int s = numberInBox();
+  const std::string refus = segmentDeletionRefusal(doc(), s);
   if (!refus.empty()) {
     tk::messageBox(this, QString::fromStdString(refus), tk::Buttons::Ok, tk::Icon::Exclamation);
     return;
@@ -236,13 +236,13 @@ void frmTroncon::cmdSupprimer_Click() {
                      tk::Buttons::OkCancel, tk::Icon::None,
                      QStringLiteral("Suppression d'un tronçon")) != tk::Answer::Ok)
     return;
-  supprimerTroncon(doc(), s);
-  finir();
+  deleteSegment(doc(), s);
+  finish();
 }
 
 void frmTroncon::cmdCreer_Click() {
-  const int s = numeroSaisi();
-  const std::string refus = refusScission(doc(), s);
+  const int s = numberInBox();
+  const std::string refus = segmentSplitRefusal(doc(), s);
   if (!refus.empty()) {
     tk::messageBox(this, QString::fromStdString(refus), tk::Buttons::Ok, tk::Icon::Exclamation);
     return;
@@ -253,13 +253,13 @@ void frmTroncon::cmdCreer_Click() {
                      tk::Buttons::OkCancel, tk::Icon::None,
                      QStringLiteral("Scission d'un tronçon")) != tk::Answer::Ok)
     return;
-  scinderTroncon(doc(), s);
-  finir();
+  splitSegment(doc(), s);
+  finish();
 }
 
-void frmTroncon::finir() {
+void frmTroncon::finish() {
   main_.redessiner();
-  frmDoigtes::actualiser(main_);
+  frmDoigtes::refresh(main_);
   close();
 }
 

@@ -22,7 +22,7 @@ const char* const kErreurNumero = "Erreur sur le numéro de trou";
 
 void connectSpin(tk::SpinButton* spin, QLineEdit* box) {
   auto step = [box](double delta) {
-    const auto next = spinStep(box->text().toStdString(), separateurDecimal(), delta);
+    const auto next = spinStep(box->text().toStdString(), decimalSeparator(), delta);
     if (next) box->setText(QString::fromStdString(*next));
   };
   QObject::connect(spin, &tk::SpinButton::spinDown, box, [step] { step(-0.1); });
@@ -36,7 +36,7 @@ QLineEdit* millimetreBox(QWidget* frame) {
 }
 
 // The window of `main` that is open (one being closed is hidden and no longer counts).
-frmTrou* ouvert(frmMibo& main) {
+frmTrou* openWindow(frmMibo& main) {
   for (auto* w : main.findChildren<frmTrou*>(QString(), Qt::FindDirectChildrenOnly))
     if (w->isVisible()) return w;
   return nullptr;
@@ -45,7 +45,7 @@ frmTrou* ouvert(frmMibo& main) {
 }  // namespace
 
 frmTrou* frmTrou::afficher(frmMibo& main) {
-  if (auto* open = ouvert(main)) {
+  if (auto* open = openWindow(main)) {
     open->raise();
     open->activateWindow();
     return open;
@@ -111,25 +111,25 @@ frmTrou::frmTrou(frmMibo& main) : QDialog(&main), main_(main) {
 }
 
 void frmTrou::txtTrou_Change() {
-  const NumberBox box = readNumberBox(txtTrou->text().toStdString(), separateurDecimal());
+  const NumberBox box = readNumberBox(txtTrou->text().toStdString(), decimalSeparator());
   if (box.kind == NumberBox::Kind::Empty) return;
   if (box.kind == NumberBox::Kind::Value && box.value >= kFirstNumber && box.value <= kLastNumber) {
     numero = box.value;
     const Document& d = main_.document();
-    montreD0_ = texteMillimetres(d.D0TROU(numero));
-    txtD0->setText(montreD0_);
-    montreDL_ = texteMillimetres(d.DLTROU(numero));
-    txtDL->setText(montreDL_);
-    montreL_ = texteMillimetres(d.HTROU(numero));
-    txtL->setText(montreL_);
+    shownD0_ = millimetreText(d.D0TROU(numero));
+    txtD0->setText(shownD0_);
+    shownDL_ = millimetreText(d.DLTROU(numero));
+    txtDL->setText(shownDL_);
+    shownL_ = millimetreText(d.HTROU(numero));
+    txtL->setText(shownL_);
     return;
   }
   tk::messageBox(this, QString::fromUtf8(kErreurNumero));
   txtTrou->setText(numero >= kFirstNumber ? QString::number(numero) : QString());
 }
 
-int frmTrou::numeroSaisi() const {
-  const NumberBox box = readNumberBox(txtTrou->text().toStdString(), separateurDecimal());
+int frmTrou::numberInBox() const {
+  const NumberBox box = readNumberBox(txtTrou->text().toStdString(), decimalSeparator());
   if (box.kind == NumberBox::Kind::Value && box.value >= kFirstNumber && box.value <= kLastNumber)
     return box.value;
   if (box.kind == NumberBox::Kind::Empty && numero >= kFirstNumber) return numero;
@@ -137,7 +137,7 @@ int frmTrou::numeroSaisi() const {
 }
 
 void frmTrou::cmdOK_Click() {
-  const int h = numeroSaisi();
+  const int h = numberInBox();
   if (h == 0) {
     tk::messageBox(this, QString::fromUtf8(kErreurNumero));
     return;
@@ -153,7 +153,7 @@ void frmTrou::cmdOK_Click() {
   for (const Field& f : {Field{txtD0, Frame1, &v.D0, d.D0TROU(h)},
                          Field{txtDL, Frame3, &v.DL, d.DLTROU(h)},
                          Field{txtL, Frame2, &v.H, d.HTROU(h)}}) {
-    const auto metres = valeurBoite(f.box, f.table);
+    const auto metres = boxValue(f.box, f.table);
     if (!metres) {
       tk::messageBox(this, QStringLiteral("Valeur incorrecte pour « %1 » : %2")
                                .arg(f.frame->title(), f.box->text()));
@@ -164,9 +164,9 @@ void frmTrou::cmdOK_Click() {
     *f.value = *metres;
   }
   numero = static_cast<std::int16_t>(h);
-  appliquerTrou(main_.document(), h, v);
+  applyHole(main_.document(), h, v);
   main_.redessiner();
-  frmDoigtes::actualiser(main_);
+  frmDoigtes::refresh(main_);
   close();
 }
 
@@ -177,10 +177,10 @@ void frmTrou::done(int result) {
   deleteLater();
 }
 
-std::optional<float> frmTrou::valeurBoite(QLineEdit* box, float tableValue) const {
-  const QString& shown = box == txtD0 ? montreD0_ : box == txtDL ? montreDL_ : montreL_;
+std::optional<float> frmTrou::boxValue(QLineEdit* box, float tableValue) const {
+  const QString& shown = box == txtD0 ? shownD0_ : box == txtDL ? shownDL_ : shownL_;
   if (box->text() == shown) return tableValue;
-  return millimetresToMetres(box->text().toStdString(), separateurDecimal());
+  return millimetresToMetres(box->text().toStdString(), decimalSeparator());
 }
 
 }  // namespace miboedit

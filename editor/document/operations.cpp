@@ -39,7 +39,7 @@ void copyFingeringRow(Document& d, int to, int from) {
 
 // ---- segment window ----
 
-bool appliquerTroncon(Document& d, int s, const SegmentValues& v, bool copyInitialLeft,
+bool applySegment(Document& d, int s, const SegmentValues& v, bool copyInitialLeft,
                       bool copyFinalRight, LengthOption option) {
   if (!inWindowRange(s)) return false;
   d.D0SEG(s) = v.D0;
@@ -54,13 +54,13 @@ bool appliquerTroncon(Document& d, int s, const SegmentValues& v, bool copyIniti
   return true;
 }
 
-std::string refusSuppression(const Document& d, int s) {
+std::string segmentDeletionRefusal(const Document& d, int s) {
   if (!inWindowRange(s)) return "Erreur sur le numéro de tronçon";
   if (d.NTROU <= 0) return "L'instrument n'a qu'un tronçon : il ne peut pas être supprimé.";
   return {};
 }
 
-std::string refusScission(const Document& d, int s) {
+std::string segmentSplitRefusal(const Document& d, int s) {
   if (!inWindowRange(s)) return "Erreur sur le numéro de tronçon";
   if (d.NTROU >= kMaxHoles)
     return "Les tables sont pleines (" + std::to_string(kMaxHoles) +
@@ -68,8 +68,8 @@ std::string refusScission(const Document& d, int s) {
   return {};
 }
 
-Outcome supprimerTroncon(Document& d, int s) {
-  if (std::string why = refusSuppression(d, s); !why.empty()) return Outcome::failure(why);
+Outcome deleteSegment(Document& d, int s) {
+  if (std::string why = segmentDeletionRefusal(d, s); !why.empty()) return Outcome::failure(why);
   const int n = d.NTROU;
   // Segment s and its left neighbour s + 1 become one segment.
   d.LSEG(s) = d.LSEG(s + 1) + d.LSEG(s);
@@ -81,8 +81,8 @@ Outcome supprimerTroncon(Document& d, int s) {
   return Outcome::success();
 }
 
-Outcome scinderTroncon(Document& d, int s) {
-  if (std::string why = refusScission(d, s); !why.empty()) return Outcome::failure(why);
+Outcome splitSegment(Document& d, int s) {
+  if (std::string why = segmentSplitRefusal(d, s); !why.empty()) return Outcome::failure(why);
   const int n = d.NTROU;
   for (int b = n + 1; b >= s + 1; --b) copySegmentRow(d, b + 1, b);
   for (int h = n; h >= s; --h) copyHoleRow(d, h + 1, h);
@@ -108,7 +108,7 @@ Outcome scinderTroncon(Document& d, int s) {
 
 // ---- hole window ----
 
-bool appliquerTrou(Document& d, int h, const HoleValues& v) {
+bool applyHole(Document& d, int h, const HoleValues& v) {
   if (!inWindowRange(h)) return false;
   d.D0TROU(h) = v.D0;
   d.DLTROU(h) = v.DL;
@@ -118,21 +118,21 @@ bool appliquerTrou(Document& d, int h, const HoleValues& v) {
 
 // ---- fingering table ----
 
-bool basculerTrou(Document& d, int f, int hole) {
+bool toggleHole(Document& d, int f, int hole) {
   if (f < 1 || f > d.NTESS || hole < 1 || hole > d.NTROU) return false;
   d.IDOIGT(f, hole) = static_cast<std::int16_t>(1 - d.IDOIGT(f, hole));
   return true;
 }
 
-std::string refusInsertion(const Document& d) {
+std::string fingeringInsertRefusal(const Document& d) {
   if (d.NTESS >= kFingeringCapacity)
     return "Le tableau des doigtés est plein (" + std::to_string(kFingeringCapacity) +
            " doigtés au plus) : aucun doigté ne peut être ajouté.";
   return {};
 }
 
-Outcome insererDoigte(Document& d, int r) {
-  if (std::string why = refusInsertion(d); !why.empty()) return Outcome::failure(why);
+Outcome insertFingering(Document& d, int r) {
+  if (std::string why = fingeringInsertRefusal(d); !why.empty()) return Outcome::failure(why);
   if (r < 1 || r > d.NTESS + 1) return Outcome::failure(kNombreIncorrect);
   for (int a = d.NTESS; a >= r; --a) {
     copyFingeringRow(d, a + 1, a);
@@ -151,7 +151,7 @@ Outcome insererDoigte(Document& d, int r) {
   return Outcome::success();
 }
 
-Outcome supprimerDoigte(Document& d, int r) {
+Outcome deleteFingering(Document& d, int r) {
   if (r < 1 || r > d.NTESS) return Outcome::failure(kNombreIncorrect);
   for (int i = r; i <= d.NTESS - 1; ++i) {
     copyFingeringRow(d, i, i + 1);
@@ -161,29 +161,29 @@ Outcome supprimerDoigte(Document& d, int r) {
   return Outcome::success();
 }
 
-std::optional<int> rangSaisi(const std::string& answer, char decimalSeparator, int last) {
+std::optional<int> rankAnswer(const std::string& answer, char decimalSeparator, int last) {
   const auto v = typedValue(answer, decimalSeparator);
   if (!v || *v < 1.0 || *v > static_cast<double>(last)) return std::nullopt;
   return static_cast<int>(std::nearbyint(*v));
 }
 
-Page premierePage(int ntess) {
+Page firstPage(int ntess) {
   return {1, static_cast<std::int16_t>(ntess < kColumns ? ntess : kColumns)};
 }
 
-Page pageArriere(Page p, int ntess) {
+Page pageBack(Page p, int ntess) {
   const int premier = std::max(p.premier - kPageStep, 1);
   const int dernier = std::min(premier + kPageStep, ntess);
   return {static_cast<std::int16_t>(premier), static_cast<std::int16_t>(dernier)};
 }
 
-Page pageAvant(Page p, int ntess) {
+Page pageForward(Page p, int ntess) {
   const int dernier = std::min(p.dernier + kPageStep, ntess);
   const int premier = std::max(dernier - kPageStep, 1);
   return {static_cast<std::int16_t>(premier), static_cast<std::int16_t>(dernier)};
 }
 
-Page apresSuppression(Page p, int ntess) {
+Page pageAfterDelete(Page p, int ntess) {
   if (ntess < p.dernier) {
     p.dernier = static_cast<std::int16_t>(ntess);
     if (p.premier > 1) p.premier = static_cast<std::int16_t>(p.premier - 1);
@@ -191,7 +191,7 @@ Page apresSuppression(Page p, int ntess) {
   return p;
 }
 
-Page apresInsertion(Page p, int ntess) {
+Page pageAfterInsert(Page p, int ntess) {
   if (p.dernier - p.premier + 1 < kColumns)
     p.dernier = static_cast<std::int16_t>(std::min(p.premier + kColumns - 1, ntess));
   return p;
@@ -232,7 +232,7 @@ HoleList listerTrous(const Document& d) {
   return list;
 }
 
-ChartScale echelleGraphe(const HoleList& list) {
+ChartScale chartScale(const HoleList& list) {
   constexpr double kDefaultSpacing = -0.020;  // metres, upwards from the lowest listed hole
   constexpr double kDefaultColumn = 0.010;
   ChartScale c;

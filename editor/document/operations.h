@@ -39,25 +39,25 @@ struct SegmentValues {
 // diameter becomes segment s - 1's initial diameter (no step in the bore); the chosen neighbour
 // takes delta = new length - old length off its own length (single precision), so the total
 // stays. Bounds are those of the tables (1 and 100). Refused (false) for s outside 1..100.
-bool appliquerTroncon(Document& doc, int s, const SegmentValues& v, bool copyInitialLeft,
+bool applySegment(Document& doc, int s, const SegmentValues& v, bool copyInitialLeft,
                       bool copyFinalRight, LengthOption option);
 
 // Why segment s cannot be deleted / split, or an empty text when it can. Deleting the only
 // segment would leave a negative hole count; a split needs one more hole row and segment row.
-std::string refusSuppression(const Document& doc, int s);
-std::string refusScission(const Document& doc, int s);
+std::string segmentDeletionRefusal(const Document& doc, int s);
+std::string segmentSplitRefusal(const Document& doc, int s);
 
 // Deletes segment s by joining it with segment s + 1 (its left neighbour): the joined segment
 // has both lengths, the initial diameter of s + 1 and the final diameter of s; hole s (the
 // junction that disappears) is removed from the hole table and from every fingering, the holes
-// above it move down with their states. Refused (outcome with the message) as refusSuppression.
-Outcome supprimerTroncon(Document& doc, int s);
+// above it move down with their states. Refused (outcome with the message) as segmentDeletionRefusal.
+Outcome deleteSegment(Document& doc, int s);
 
 // Splits segment s into two halves of half its length at the diameter midway, so the bore
 // profile does not change; the new junction gets a hole of zero size closed in every fingering
 // (diameters 0, height 0, key 0, pad height 1). Holes s and above move up with their states.
-// Refused as refusScission.
-Outcome scinderTroncon(Document& doc, int s);
+// Refused as segmentSplitRefusal.
+Outcome splitSegment(Document& doc, int s);
 
 // ---- hole window (frmTrou) ----
 
@@ -68,7 +68,7 @@ struct HoleValues {
 };
 // OK of the hole window on hole h; key, pad and fingering states are not touched. Refused (false)
 // for h outside 1..100.
-bool appliquerTrou(Document& doc, int h, const HoleValues& v);
+bool applyHole(Document& doc, int h, const HoleValues& v);
 
 // ---- fingering table (frmDoigtés) ----
 
@@ -77,25 +77,25 @@ inline constexpr int kFingeringCapacity = kMaxFingerings;
 
 // Switches hole `hole` of fingering f between closed and open. Nothing (false) when f is not a
 // fingering of the instrument (1..NTESS) or `hole` not one of its holes (1..n).
-bool basculerTrou(Document& doc, int f, int hole);
+bool toggleHole(Document& doc, int f, int hole);
 
 // Why a fingering cannot be inserted (the rows are full), or an empty text.
-std::string refusInsertion(const Document& doc);
+std::string fingeringInsertRefusal(const Document& doc);
 inline constexpr const char* kNombreIncorrect = "Nombre incorrect";
 
 // Inserts an open fingering at rank r (1..NTESS + 1): rows r and after move one down and take
 // their new row number as rank; the new row has every hole open (but for holes without a final
 // diameter, which the chart does not show: those stay closed), the note name, measured
 // intonation and degree of the row before it (empty texts at rank 1) and r as rank.
-Outcome insererDoigte(Document& doc, int r);
+Outcome insertFingering(Document& doc, int r);
 
 // Deletes the fingering of rank r (1..NTESS): the rows after it move up and take their new row
 // number as rank.
-Outcome supprimerDoigte(Document& doc, int r);
+Outcome deleteFingering(Document& doc, int r);
 
 // The answer to "Insérer à quel rang" / "Supprimer quel rang": a number from 1 to `last`,
 // rounded to the nearest whole number; nullopt for anything else (an empty answer included).
-std::optional<int> rangSaisi(const std::string& answer, char decimalSeparator, int last);
+std::optional<int> rankAnswer(const std::string& answer, char decimalSeparator, int last);
 
 // The fingerings shown, premier to dernier: 15 at a time, a page step of 14, so one column of
 // the old page stays on the new one.
@@ -105,15 +105,15 @@ struct Page {
 };
 inline constexpr int kColumns = 15;
 inline constexpr int kPageStep = 14;
-Page premierePage(int ntess);
-Page pageArriere(Page p, int ntess);  // spin button down
-Page pageAvant(Page p, int ntess);    // spin button up
+Page firstPage(int ntess);
+Page pageBack(Page p, int ntess);  // spin button down
+Page pageForward(Page p, int ntess);    // spin button up
 // After a delete (ntess is the new count): a page that reached past the end shows the last
 // fingering and moves back by one.
-Page apresSuppression(Page p, int ntess);
+Page pageAfterDelete(Page p, int ntess);
 // After an insert (ntess is the new count): a page that was not full grows to show the new
 // fingering, so the one pushed past the old last column stays in view.
-Page apresInsertion(Page p, int ntess);
+Page pageAfterInsert(Page p, int ntess);
 
 // One hole listed in the chart.
 struct ListedHole {
@@ -145,6 +145,6 @@ struct ChartScale {
 // With two listed holes or more at distinct places: g = (position(m) - position(1)) / m, margins
 // of 2 g above and g below. With fewer, or all at one place, a spacing of 20 mm and a column
 // width of 10 mm keep the scale drawable.
-ChartScale echelleGraphe(const HoleList& list);
+ChartScale chartScale(const HoleList& list);
 
 }  // namespace miboedit

@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 #include <filesystem>
 #include <memory>
@@ -88,6 +90,12 @@ class DialogTest : public UiTest {
         EXPECT_LE(fm.horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
       }
     }
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+      EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text()) + 6, b->width())
+          << b->text().toStdString();
+    for (QGroupBox* g : window->findChildren<QGroupBox*>())
+      EXPECT_LE(QFontMetrics(g->font()).horizontalAdvance(g->title()), g->width())
+          << g->title().toStdString();
   }
 
   std::filesystem::path dir_;

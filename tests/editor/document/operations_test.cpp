@@ -61,7 +61,7 @@ TEST(AppliquerTroncon, LengthOptionsAndDiameterCopies) {
     computePositions(d);
     const float total = d.longueurTotale;
     const float five = d.LSEG(5);
-    ASSERT_TRUE(appliquerTroncon(d, 4, {d.D0SEG(4), d.DLSEG(4), 0.110f}, false, false,
+    ASSERT_TRUE(applySegment(d, 4, {d.D0SEG(4), d.DLSEG(4), 0.110f}, false, false,
                                  LengthOption::Left));
     EXPECT_EQ(d.LSEG(4), 0.110f);
     EXPECT_EQ(d.LSEG(5), five - (0.110f - 0.100f));
@@ -72,7 +72,7 @@ TEST(AppliquerTroncon, LengthOptionsAndDiameterCopies) {
   {  // the right neighbour of segment 1 does not exist: only segment 1 changes
     Document d = sample(6, 3);
     const Document before = sample(6, 3);
-    ASSERT_TRUE(appliquerTroncon(d, 1, {d.D0SEG(1), d.DLSEG(1), 0.050f}, false, false,
+    ASSERT_TRUE(applySegment(d, 1, {d.D0SEG(1), d.DLSEG(1), 0.050f}, false, false,
                                  LengthOption::Right));
     EXPECT_EQ(d.LSEG(1), 0.050f);
     for (int i = 0; i <= kLastRow; ++i)
@@ -83,25 +83,25 @@ TEST(AppliquerTroncon, LengthOptionsAndDiameterCopies) {
   {  // copies that keep the bore without a step, the total length changing
     Document d = sample(6, 3);
     const Document before = sample(6, 3);
-    ASSERT_TRUE(appliquerTroncon(d, 2, {0.014f, 0.016f, 0.030f}, true, false, LengthOption::Total));
+    ASSERT_TRUE(applySegment(d, 2, {0.014f, 0.016f, 0.030f}, true, false, LengthOption::Total));
     EXPECT_EQ(d.D0SEG(2), 0.014f);
     EXPECT_EQ(d.DLSEG(3), 0.014f);
     EXPECT_EQ(d.DLSEG(2), 0.016f);
     EXPECT_EQ(d.D0SEG(1), before.D0SEG(1));
     EXPECT_EQ(d.LSEG(1), before.LSEG(1));
     EXPECT_EQ(d.LSEG(3), before.LSEG(3));
-    ASSERT_TRUE(appliquerTroncon(d, 3, {d.D0SEG(3), 0.0175f, d.LSEG(3)}, false, true,
+    ASSERT_TRUE(applySegment(d, 3, {d.D0SEG(3), 0.0175f, d.LSEG(3)}, false, true,
                                  LengthOption::Total));
     EXPECT_EQ(d.D0SEG(2), 0.0175f);
   }
   {  // the bounds of the tables, not those of the instrument
     Document d = sample(3, 1);
-    ASSERT_TRUE(appliquerTroncon(d, 100, {1, 1, 1}, true, true, LengthOption::Left));
+    ASSERT_TRUE(applySegment(d, 100, {1, 1, 1}, true, true, LengthOption::Left));
     EXPECT_EQ(d.LSEG(101), 0.0f);
     EXPECT_EQ(d.DLSEG(101), 0.0f);
     EXPECT_EQ(d.D0SEG(99), 1.0f);
-    EXPECT_FALSE(appliquerTroncon(d, 0, {1, 1, 1}, false, false, LengthOption::Total));
-    EXPECT_FALSE(appliquerTroncon(d, 101, {1, 1, 1}, false, false, LengthOption::Total));
+    EXPECT_FALSE(applySegment(d, 0, {1, 1, 1}, false, false, LengthOption::Total));
+    EXPECT_FALSE(applySegment(d, 101, {1, 1, 1}, false, false, LengthOption::Total));
   }
 }
 
@@ -110,7 +110,7 @@ TEST(SupprimerTroncon, JoinsWithTheLeftNeighbourAndRemovesTheHole) {
     SCOPED_TRACE(s);
     const Document before = sample(5, 4);
     Document d = before;
-    ASSERT_TRUE(supprimerTroncon(d, s).ok);
+    ASSERT_TRUE(deleteSegment(d, s).ok);
     EXPECT_EQ(d.NTROU, 4);
     // The joined segment spans both: its start, the old start of s; its end, the old end of s + 1.
     EXPECT_EQ(d.LSEG(s), before.LSEG(s + 1) + before.LSEG(s));
@@ -138,17 +138,17 @@ TEST(SupprimerTroncon, JoinsWithTheLeftNeighbourAndRemovesTheHole) {
 
 TEST(SupprimerTroncon, RefusesTheOnlySegmentAndNumbersOutsideTheTables) {
   Document d = sample(0, 2);
-  const Outcome o = supprimerTroncon(d, 1);
+  const Outcome o = deleteSegment(d, 1);
   EXPECT_FALSE(o.ok);
   EXPECT_FALSE(o.message.empty());
   EXPECT_EQ(d.NTROU, 0);
   EXPECT_EQ(d.LSEG(1), sample(0, 2).LSEG(1));
   Document e = sample(3, 2);
-  EXPECT_FALSE(supprimerTroncon(e, 0).ok);
-  EXPECT_FALSE(supprimerTroncon(e, 101).ok);
+  EXPECT_FALSE(deleteSegment(e, 0).ok);
+  EXPECT_FALSE(deleteSegment(e, 101).ok);
   EXPECT_EQ(e.NTROU, 3);
   // A number beyond the last segment shortens the instrument by its last segment.
-  ASSERT_TRUE(supprimerTroncon(e, 10).ok);
+  ASSERT_TRUE(deleteSegment(e, 10).ok);
   EXPECT_EQ(e.NTROU, 2);
   EXPECT_EQ(e.LSEG(3), sample(3, 2).LSEG(3));
 }
@@ -158,7 +158,7 @@ TEST(ScinderTroncon, HalvesKeepTheProfileAndAZeroHoleClosedEverywhere) {
     SCOPED_TRACE(s);
     const Document before = sample(3, 5);
     Document d = before;
-    ASSERT_TRUE(scinderTroncon(d, s).ok);
+    ASSERT_TRUE(splitSegment(d, s).ok);
     EXPECT_EQ(d.NTROU, 4);
     EXPECT_EQ(d.LSEG(s), before.LSEG(s) / 2.0f);
     EXPECT_EQ(d.LSEG(s + 1), before.LSEG(s) / 2.0f);
@@ -194,15 +194,15 @@ TEST(ScinderTroncon, HalvesKeepTheProfileAndAZeroHoleClosedEverywhere) {
 
 TEST(ScinderTroncon, RefusedWhenTheTablesAreFull) {
   Document d = sample(kMaxHoles - 1, 1);
-  ASSERT_TRUE(scinderTroncon(d, 1).ok);
+  ASSERT_TRUE(splitSegment(d, 1).ok);
   EXPECT_EQ(d.NTROU, kMaxHoles);
-  const Outcome o = scinderTroncon(d, 1);
+  const Outcome o = splitSegment(d, 1);
   EXPECT_FALSE(o.ok);
   EXPECT_NE(o.message.find("pleines"), std::string::npos);
   EXPECT_EQ(d.NTROU, kMaxHoles);
   // The last table row is still reachable from number 100.
   Document e = sample(2, 1);
-  ASSERT_TRUE(scinderTroncon(e, 100).ok);
+  ASSERT_TRUE(splitSegment(e, 100).ok);
   EXPECT_EQ(e.NTROU, 3);
   EXPECT_EQ(e.HCLE(100), 1.0f);
 }
@@ -210,26 +210,26 @@ TEST(ScinderTroncon, RefusedWhenTheTablesAreFull) {
 TEST(AppliquerTrou, DiametersAndHeightOnly) {
   Document d = sample(4, 3);
   const Document before = d;
-  ASSERT_TRUE(appliquerTrou(d, 2, {0.009f, 0.0f, -0.001f}));
+  ASSERT_TRUE(applyHole(d, 2, {0.009f, 0.0f, -0.001f}));
   EXPECT_EQ(d.D0TROU(2), 0.009f);
   EXPECT_EQ(d.DLTROU(2), 0.0f);
   EXPECT_EQ(d.HTROU(2), -0.001f);
   EXPECT_EQ(d.ICLE(2), before.ICLE(2));
   EXPECT_EQ(d.HCLE(2), before.HCLE(2));
   for (int f = 1; f <= 3; ++f) EXPECT_EQ(d.IDOIGT(f, 2), before.IDOIGT(f, 2));
-  EXPECT_FALSE(appliquerTrou(d, 0, {1, 1, 1}));
-  EXPECT_FALSE(appliquerTrou(d, 101, {1, 1, 1}));
+  EXPECT_FALSE(applyHole(d, 0, {1, 1, 1}));
+  EXPECT_FALSE(applyHole(d, 101, {1, 1, 1}));
 }
 
 TEST(BasculerTrou, OnlyFingeringsAndHolesOfTheInstrument) {
   Document d = sample(4, 3);
   const std::int16_t was = d.IDOIGT(2, 3);
-  EXPECT_TRUE(basculerTrou(d, 2, 3));
+  EXPECT_TRUE(toggleHole(d, 2, 3));
   EXPECT_EQ(d.IDOIGT(2, 3), 1 - was);
-  EXPECT_TRUE(basculerTrou(d, 2, 3));
+  EXPECT_TRUE(toggleHole(d, 2, 3));
   EXPECT_EQ(d.IDOIGT(2, 3), was);
   for (auto [f, h] : {std::pair{0, 1}, {4, 1}, {1, 0}, {1, 5}, {-3, 2}, {33, 2}}) {
-    EXPECT_FALSE(basculerTrou(d, f, h));
+    EXPECT_FALSE(toggleHole(d, f, h));
     EXPECT_EQ(d.IDOIGT(f, h), 0);
   }
 }
@@ -239,7 +239,7 @@ TEST(InsererDoigte, OpenRowWithTheTextsOfThePreviousOne) {
     SCOPED_TRACE(r);
     const Document before = sample(4, 12);
     Document d = before;
-    ASSERT_TRUE(insererDoigte(d, r).ok);
+    ASSERT_TRUE(insertFingering(d, r).ok);
     EXPECT_EQ(d.NTESS, 13);
     for (int j = 1; j <= 4; ++j) EXPECT_EQ(d.IDOIGT(r, j), 0);
     EXPECT_EQ(d.NOTE(r), before.NOTE(r - 1));
@@ -255,26 +255,26 @@ TEST(InsererDoigte, OpenRowWithTheTextsOfThePreviousOne) {
     }
   }
   Document d = sample(4, 12);
-  ASSERT_TRUE(scinderTroncon(d, 2).ok);  // a junction without a real hole: hole 2
-  ASSERT_TRUE(insererDoigte(d, 1).ok);
+  ASSERT_TRUE(splitSegment(d, 2).ok);  // a junction without a real hole: hole 2
+  ASSERT_TRUE(insertFingering(d, 1).ok);
   EXPECT_EQ(d.IDOIGT(1, 1), 0);
   EXPECT_EQ(d.IDOIGT(1, 2), 1);  // stays closed, as in every fingering
   EXPECT_EQ(d.IDOIGT(1, 3), 0);
   EXPECT_EQ(d.NOTE(1), "");
   EXPECT_EQ(d.JMES(1), "");
-  EXPECT_FALSE(insererDoigte(d, 0).ok);
-  EXPECT_FALSE(insererDoigte(d, 15).ok);
+  EXPECT_FALSE(insertFingering(d, 0).ok);
+  EXPECT_FALSE(insertFingering(d, 15).ok);
   EXPECT_EQ(d.NTESS, 13);
 }
 
 TEST(InsererDoigte, RefusedWhenTheRowsAreFull) {
   Document d = sample(3, kFingeringCapacity - 1);
-  ASSERT_TRUE(refusInsertion(d).empty());
-  ASSERT_TRUE(insererDoigte(d, 1).ok);
-  EXPECT_FALSE(refusInsertion(d).empty());
-  const Outcome o = insererDoigte(d, 1);
+  ASSERT_TRUE(fingeringInsertRefusal(d).empty());
+  ASSERT_TRUE(insertFingering(d, 1).ok);
+  EXPECT_FALSE(fingeringInsertRefusal(d).empty());
+  const Outcome o = insertFingering(d, 1);
   EXPECT_FALSE(o.ok);
-  EXPECT_EQ(o.message, refusInsertion(d));
+  EXPECT_EQ(o.message, fingeringInsertRefusal(d));
   EXPECT_EQ(d.NTESS, kFingeringCapacity);
   EXPECT_GE(kFingeringCapacity, 60);  // the engine reads up to 60 fingerings
 }
@@ -282,7 +282,7 @@ TEST(InsererDoigte, RefusedWhenTheRowsAreFull) {
 TEST(SupprimerDoigte, RowsAfterMoveUpWithTheirRanks) {
   const Document before = sample(4, 6);
   Document d = before;
-  ASSERT_TRUE(supprimerDoigte(d, 2).ok);
+  ASSERT_TRUE(deleteFingering(d, 2).ok);
   EXPECT_EQ(d.NTESS, 5);
   EXPECT_EQ(d.NOTE(1), "N1");
   for (int f = 2; f <= 5; ++f) {
@@ -291,52 +291,52 @@ TEST(SupprimerDoigte, RowsAfterMoveUpWithTheirRanks) {
     EXPECT_EQ(d.IRANG(f), std::to_string(f));
     for (int j = 1; j <= 4; ++j) EXPECT_EQ(d.IDOIGT(f, j), before.IDOIGT(f + 1, j));
   }
-  ASSERT_TRUE(supprimerDoigte(d, 5).ok);
+  ASSERT_TRUE(deleteFingering(d, 5).ok);
   EXPECT_EQ(d.NTESS, 4);
-  EXPECT_FALSE(supprimerDoigte(d, 5).ok);
-  EXPECT_FALSE(supprimerDoigte(d, 0).ok);
+  EXPECT_FALSE(deleteFingering(d, 5).ok);
+  EXPECT_FALSE(deleteFingering(d, 0).ok);
   EXPECT_EQ(d.NTESS, 4);
 }
 
 TEST(RangSaisi, NumbersInRangeOnly) {
-  EXPECT_EQ(rangSaisi("5", '.', 12), 5);
-  EXPECT_EQ(rangSaisi(" 12 ", '.', 12), 12);
-  EXPECT_EQ(rangSaisi("2.4", '.', 12), 2);
-  EXPECT_EQ(rangSaisi("2,6", ',', 12), 3);
+  EXPECT_EQ(rankAnswer("5", '.', 12), 5);
+  EXPECT_EQ(rankAnswer(" 12 ", '.', 12), 12);
+  EXPECT_EQ(rankAnswer("2.4", '.', 12), 2);
+  EXPECT_EQ(rankAnswer("2,6", ',', 12), 3);
   for (const char* bad : {"", "0", "-1", "13", "12.5", "abc", "1e9", "0.9"}) {
     SCOPED_TRACE(bad);
-    EXPECT_FALSE(rangSaisi(bad, '.', 12).has_value());
+    EXPECT_FALSE(rankAnswer(bad, '.', 12).has_value());
   }
-  EXPECT_FALSE(rangSaisi("1", '.', 0).has_value());
+  EXPECT_FALSE(rankAnswer("1", '.', 0).has_value());
 }
 
 TEST(Pages, FifteenShownStepsOfFourteen) {
   auto text = [](Page p) { return std::to_string(p.premier) + "-" + std::to_string(p.dernier); };
-  Page p = premierePage(40);
+  Page p = firstPage(40);
   EXPECT_EQ(text(p), "1-15");
-  p = pageAvant(p, 40);
+  p = pageForward(p, 40);
   EXPECT_EQ(text(p), "15-29");
-  p = pageAvant(p, 40);
+  p = pageForward(p, 40);
   EXPECT_EQ(text(p), "26-40");
-  EXPECT_EQ(text(pageAvant(p, 40)), "26-40");
-  p = pageArriere(p, 40);
+  EXPECT_EQ(text(pageForward(p, 40)), "26-40");
+  p = pageBack(p, 40);
   EXPECT_EQ(text(p), "12-26");
-  p = pageArriere(p, 40);
+  p = pageBack(p, 40);
   EXPECT_EQ(text(p), "1-15");
-  EXPECT_EQ(text(pageArriere(p, 40)), "1-15");
+  EXPECT_EQ(text(pageBack(p, 40)), "1-15");
   // Ten fingerings: one page, paging changes nothing.
-  EXPECT_EQ(text(premierePage(10)), "1-10");
-  EXPECT_EQ(text(pageAvant(premierePage(10), 10)), "1-10");
-  EXPECT_EQ(text(pageArriere(premierePage(10), 10)), "1-10");
-  EXPECT_EQ(text(premierePage(0)), "1-0");
+  EXPECT_EQ(text(firstPage(10)), "1-10");
+  EXPECT_EQ(text(pageForward(firstPage(10), 10)), "1-10");
+  EXPECT_EQ(text(pageBack(firstPage(10), 10)), "1-10");
+  EXPECT_EQ(text(firstPage(0)), "1-0");
   // Deleting the last fingering while 26-40 are shown moves the view to 25-39.
-  EXPECT_EQ(text(apresSuppression({26, 40}, 39)), "25-39");
-  EXPECT_EQ(text(apresSuppression({1, 15}, 39)), "1-15");
-  EXPECT_EQ(text(apresSuppression({1, 10}, 9)), "1-9");
+  EXPECT_EQ(text(pageAfterDelete({26, 40}, 39)), "25-39");
+  EXPECT_EQ(text(pageAfterDelete({1, 15}, 39)), "1-15");
+  EXPECT_EQ(text(pageAfterDelete({1, 10}, 9)), "1-9");
   // An insert into a page that was not full shows the fingering pushed past its end.
-  EXPECT_EQ(text(apresInsertion({1, 10}, 11)), "1-11");
-  EXPECT_EQ(text(apresInsertion({1, 0}, 1)), "1-1");
-  EXPECT_EQ(text(apresInsertion({1, 15}, 41)), "1-15");
+  EXPECT_EQ(text(pageAfterInsert({1, 10}, 11)), "1-11");
+  EXPECT_EQ(text(pageAfterInsert({1, 0}, 1)), "1-1");
+  EXPECT_EQ(text(pageAfterInsert({1, 15}, 41)), "1-15");
 }
 
 TEST(ListerTrous, PositiveFinalDiametersWithoutTheLastHole) {
@@ -381,7 +381,7 @@ TEST(EchelleGraphe, MeanSpacingAndDrawableScalesForShortLists) {
   HoleList list;
   list.entries = {{3, 0.01f, 0.3f, 0}, {2, 0.01f, 0.2f, 0}, {1, 0.01f, 0.1f, 0}};
   list.largeurColonne = 0.01f;
-  ChartScale c = echelleGraphe(list);
+  ChartScale c = chartScale(list);
   EXPECT_NEAR(c.g, (0.1 - 0.3) / 3, 1e-7);
   EXPECT_NEAR(c.top, 0.3 - 2 * c.g, 1e-7);
   EXPECT_NEAR(c.bottom, 0.1 + c.g, 1e-7);
@@ -396,7 +396,7 @@ TEST(EchelleGraphe, MeanSpacingAndDrawableScalesForShortLists) {
   HoleList same;
   same.entries = {{2, 0.0f + 0.01f, 0.2f, 0}, {1, 0.01f, 0.2f, 2}};
   for (const HoleList* l : {&none, &one, &same}) {
-    c = echelleGraphe(*l);
+    c = chartScale(*l);
     EXPECT_GT(c.top - c.bottom, 0.0);
     EXPECT_GT(c.width, 0.0);
     EXPECT_TRUE(std::isfinite(c.top) && std::isfinite(c.bottom));
