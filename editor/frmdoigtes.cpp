@@ -179,8 +179,8 @@ void frmDoigtes::disposerColonnes() {
   const ChartScale c = chartScale(listeTrous);
   columnWidth_ = c.largeurColonne;
   picTrace->setScale(0, c.top, c.width, c.bottom);
-  rapportEchelle = std::fabs((c.bottom - c.top) * picTrace->widthTwips() /
-                             (c.width * picTrace->heightTwips()));
+  rapportEchelle =
+      std::fabs((c.bottom - c.top) * picTrace->widthTwips() / (c.width * picTrace->heightTwips()));
   yHaut = c.yHaut;
   yBas = c.yBas;
   shpTrou.resize(1 + static_cast<std::size_t>(kColumns * m()), nullptr);
@@ -205,9 +205,9 @@ void frmDoigtes::creerColonne(int k, double x) {
     const int i = e + (k - 1) * count;
     placeTrou[static_cast<std::size_t>(i)] = p;
     auto* shape = new tk::Shape(picTrace);
-    const QRectF r =
-        QRectF(picTrace->toPixels(p.left, p.top), picTrace->toPixels(p.left + p.width, p.top - p.height))
-            .normalized();
+    const QRectF r = QRectF(picTrace->toPixels(p.left, p.top),
+                            picTrace->toPixels(p.left + p.width, p.top - p.height))
+                         .normalized();
     shape->setGeometry(r.toRect());
     shape->setSolid(false);
     shape->show();
@@ -242,7 +242,8 @@ void frmDoigtes::creerColonne(int k, double x) {
   num->setAttribute(Qt::WA_TranslucentBackground);
   // Centred on the column, wide enough for a rank of three digits.
   const QRect numPlace = tk::twipsRect(0, kNumTop, kNumWidth, kNumHeight);
-  const int numWidth = std::max(numPlace.width(), QFontMetrics(num->font()).horizontalAdvance("000") + 4);
+  const int numWidth =
+      std::max(numPlace.width(), QFontMetrics(num->font()).horizontalAdvance("000") + 4);
   num->setGeometry(static_cast<int>(std::lround(picTrace->toPixels(x, 0).x())) - numWidth / 2,
                    numPlace.y(), numWidth, numPlace.height());
   num->show();
@@ -264,7 +265,8 @@ void frmDoigtes::remplirColonnes(int first, int last) {
     const int f = first + q - 1;
     for (int e = 1; e <= count; ++e) {
       const int hole = listeTrous.entries[static_cast<std::size_t>(e - 1)].hole;
-      shpTrou[static_cast<std::size_t>(e + (q - 1) * count)]->setSolid(filled && d.IDOIGT(f, hole) == 1);
+      shpTrou[static_cast<std::size_t>(e + (q - 1) * count)]->setSolid(filled &&
+                                                                       d.IDOIGT(f, hole) == 1);
     }
     const auto qi = static_cast<std::size_t>(q);
     txtTess[qi]->setText(filled ? fromText(d.NOTE(f)) : QString());
@@ -312,8 +314,8 @@ void frmDoigtes::cmdAjout_Click() {
     tk::messageBox(this, fromText(refus), tk::Buttons::Ok, tk::Icon::Exclamation);
     return;
   }
-  const QString answer = tk::inputBox(
-      this, QStringLiteral("Insérer à quel rang (1 à %1) ?").arg(d.NTESS + 1));
+  const QString answer =
+      tk::inputBox(this, QStringLiteral("Insérer à quel rang (1 à %1) ?").arg(d.NTESS + 1));
   const auto r = rankAnswer(answer.toStdString(), decimalSeparator(), d.NTESS + 1);
   if (!r) {
     tk::messageBox(this, QString::fromUtf8(kNombreIncorrect));

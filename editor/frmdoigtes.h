@@ -71,8 +71,8 @@ class frmDoigtes : public QWidget {
   void txtNtessB_Change();
 
   // ---- window state ----
-  HoleList listeTrous;           // entries and largeurColonne
-  double rapportEchelle = 1.0;   // chart x length -> chart y length of the same size on screen
+  HoleList listeTrous;          // entries and largeurColonne
+  double rapportEchelle = 1.0;  // chart x length -> chart y length of the same size on screen
   double yHaut = 0.0, yBas = 0.0;
   std::int16_t premier = 1, dernier = 0;
   int m() const { return static_cast<int>(listeTrous.entries.size()); }
@@ -113,9 +113,9 @@ class frmDoigtes : public QWidget {
 
  private:
   Document& doc();
-  void rebuildChart();    // the chart from the tables, on the page premier..dernier
-  void removeCopies();    // removes every run-time copy, keeping the templates
-  void showCounts();  // the three tessitura boxes from the tables
+  void rebuildChart();  // the chart from the tables, on the page premier..dernier
+  void removeCopies();  // removes every run-time copy, keeping the templates
+  void showCounts();    // the three tessitura boxes from the tables
 
   frmMibo& main_;
   double columnWidth_ = 0.0;  // the column width the chart is laid out with

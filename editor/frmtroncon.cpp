@@ -90,8 +90,9 @@ frmTroncon::frmTroncon(frmMibo& main) : QDialog(&main), main_(main) {
   tk::placeTwips(txtD0, 1275, 495, 735, 315);
   chkDInit = new QCheckBox(Frame1);
   tk::placeTwips(chkDInit, 135, 1035, 3060, 675);
-  QLabel* caption_chkDInit = tk::wrapCaption(chkDInit, QStringLiteral("Appliquer la même valeur au Diamètre Final du tronçon "
-                                           "de gauche, pour ne pas créer de décrochement"));
+  QLabel* caption_chkDInit = tk::wrapCaption(
+      chkDInit, QStringLiteral("Appliquer la même valeur au Diamètre Final du tronçon "
+                               "de gauche, pour ne pas créer de décrochement"));
 
   Frame3 = new QGroupBox(QStringLiteral("Diamètre final"), this);
   tk::placeTwips(Frame3, 3870, 660, 3360, 1755);
@@ -101,8 +102,9 @@ frmTroncon::frmTroncon(frmMibo& main) : QDialog(&main), main_(main) {
   tk::placeTwips(txtDL, 1275, 480, 690, 315);
   chkDFinal = new QCheckBox(Frame3);
   tk::placeTwips(chkDFinal, 240, 1050, 3090, 675);
-  QLabel* caption_chkDFinal = tk::wrapCaption(chkDFinal, QStringLiteral("Appliquer la même valeur au Diamètre Initial du "
-                                            "tronçon de droite, pour ne pas créer de décrochement"));
+  QLabel* caption_chkDFinal = tk::wrapCaption(
+      chkDFinal, QStringLiteral("Appliquer la même valeur au Diamètre Initial du "
+                                "tronçon de droite, pour ne pas créer de décrochement"));
 
   Frame2 = new QGroupBox(QStringLiteral("Longueur"), this);
   tk::placeTwips(Frame2, 165, 2655, 5145, 2355);
@@ -112,16 +114,19 @@ frmTroncon::frmTroncon(frmMibo& main) : QDialog(&main), main_(main) {
   tk::placeTwips(txtL, 270, 1230, 765, 330);
   optLTot = new QRadioButton(Frame2);
   tk::placeTwips(optLTot, 1335, 210, 3525, 660);
-  QLabel* caption_optLTot = tk::wrapCaption(optLTot, QStringLiteral("Modifier la LONGUEUR TOTALE de l'instrument de la même "
-                                          "valeur, sans changer les tronçons adjacents"));
+  QLabel* caption_optLTot = tk::wrapCaption(
+      optLTot, QStringLiteral("Modifier la LONGUEUR TOTALE de l'instrument de la même "
+                              "valeur, sans changer les tronçons adjacents"));
   optLGauche = new QRadioButton(Frame2);
   tk::placeTwips(optLGauche, 1335, 975, 3765, 540);
-  QLabel* caption_optLGauche = tk::wrapCaption(optLGauche, QStringLiteral("Modifier le TRONÇON DE GAUCHE de la même valeur, "
-                                             "pour garder la longueur totale constante"));
+  QLabel* caption_optLGauche =
+      tk::wrapCaption(optLGauche, QStringLiteral("Modifier le TRONÇON DE GAUCHE de la même valeur, "
+                                                 "pour garder la longueur totale constante"));
   optLDroite = new QRadioButton(Frame2);
   tk::placeTwips(optLDroite, 1320, 1665, 3765, 450);
-  QLabel* caption_optLDroite = tk::wrapCaption(optLDroite, QStringLiteral("Modifier le TRONÇON DE DROITE de la même valeur, "
-                                             "pour garder la longueur totale constante"));
+  QLabel* caption_optLDroite =
+      tk::wrapCaption(optLDroite, QStringLiteral("Modifier le TRONÇON DE DROITE de la même valeur, "
+                                                 "pour garder la longueur totale constante"));
   optLTot->setChecked(true);
   tk::sameCaptionFont({caption_chkDInit, caption_chkDFinal, caption_optLTot, caption_optLGauche,
                        caption_optLDroite});
@@ -189,9 +194,9 @@ void frmTroncon::cmdOK_Click() {
     float table;
   };
   const Document& d = doc();
-  for (const Field& f : {Field{txtD0, Frame1, &v.D0, d.D0SEG(s)},
-                         Field{txtDL, Frame3, &v.DL, d.DLSEG(s)},
-                         Field{txtL, Frame2, &v.L, d.LSEG(s)}}) {
+  for (const Field& f :
+       {Field{txtD0, Frame1, &v.D0, d.D0SEG(s)}, Field{txtDL, Frame3, &v.DL, d.DLSEG(s)},
+        Field{txtL, Frame2, &v.L, d.LSEG(s)}}) {
     const auto metres = boxValue(f.box, f.table);
     if (!metres) {
       tk::messageBox(this, QStringLiteral("Valeur incorrecte pour « %1 » : %2")
@@ -231,8 +236,9 @@ void frmTroncon::cmdSupprimer_Click() {
     return;
   }
   const QString shown = txtTroncon->text().isEmpty() ? QString::number(s) : txtTroncon->text();
-  if (tk::messageBox(this, QStringLiteral("Etes-vous sûr de vouloir supprimer le tronçon N°") +
-                               shown + QStringLiteral(" ?"),
+  if (tk::messageBox(this,
+                     QStringLiteral("Etes-vous sûr de vouloir supprimer le tronçon N°") + shown +
+                         QStringLiteral(" ?"),
                      tk::Buttons::OkCancel, tk::Icon::None,
                      QStringLiteral("Suppression d'un tronçon")) != tk::Answer::Ok)
     return;
@@ -248,8 +254,9 @@ void frmTroncon::cmdCreer_Click() {
     return;
   }
   const QString shown = txtTroncon->text().isEmpty() ? QString::number(s) : txtTroncon->text();
-  if (tk::messageBox(this, QStringLiteral("Etes-vous sûr de vouloir scinder le tronçon N°") + shown +
-                               QStringLiteral(" en deux ?"),
+  if (tk::messageBox(this,
+                     QStringLiteral("Etes-vous sûr de vouloir scinder le tronçon N°") + shown +
+                         QStringLiteral(" en deux ?"),
                      tk::Buttons::OkCancel, tk::Icon::None,
                      QStringLiteral("Scission d'un tronçon")) != tk::Answer::Ok)
     return;

@@ -150,9 +150,9 @@ void frmTrou::cmdOK_Click() {
     float table;
   };
   const Document& d = main_.document();
-  for (const Field& f : {Field{txtD0, Frame1, &v.D0, d.D0TROU(h)},
-                         Field{txtDL, Frame3, &v.DL, d.DLTROU(h)},
-                         Field{txtL, Frame2, &v.H, d.HTROU(h)}}) {
+  for (const Field& f :
+       {Field{txtD0, Frame1, &v.D0, d.D0TROU(h)}, Field{txtDL, Frame3, &v.DL, d.DLTROU(h)},
+        Field{txtL, Frame2, &v.H, d.HTROU(h)}}) {
     const auto metres = boxValue(f.box, f.table);
     if (!metres) {
       tk::messageBox(this, QStringLiteral("Valeur incorrecte pour « %1 » : %2")

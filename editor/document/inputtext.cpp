@@ -105,8 +105,8 @@ std::string metresToMillimetres(float metres, char decimalSeparator) {
 std::optional<std::string> spinStep(std::string_view text, char decimalSeparator, double step) {
   const auto n = parseTypedNumber(text, decimalSeparator);
   if (!n) return std::nullopt;
-  const auto value = n->digits == "0" ? std::optional<float>(0.0f)
-                                      : readScientific<float>(scientificText(*n, 0));
+  const auto value =
+      n->digits == "0" ? std::optional<float>(0.0f) : readScientific<float>(scientificText(*n, 0));
   if (!value) return std::nullopt;
   return fixedTwoDecimals(static_cast<double>(*value) + step, decimalSeparator);
 }
@@ -115,8 +115,8 @@ NumberBox readNumberBox(std::string_view text, char decimalSeparator) {
   if (text.empty()) return {};
   const auto n = parseTypedNumber(text, decimalSeparator);
   if (!n) return {NumberBox::Kind::Invalid, 0};
-  const auto v = n->digits == "0" ? std::optional<double>(0.0)
-                                  : readScientific<double>(scientificText(*n, 0));
+  const auto v =
+      n->digits == "0" ? std::optional<double>(0.0) : readScientific<double>(scientificText(*n, 0));
   if (!v) return {NumberBox::Kind::Invalid, 0};
   const double whole = std::nearbyint(*v);  // the default rounding: halves to even
   if (whole < std::numeric_limits<std::int16_t>::min() ||
@@ -135,7 +135,8 @@ std::optional<std::int16_t> wholeNumber(std::string_view text) {
   if (t.empty() || t.size() > 6) {
     // Six digits are more than any 16-bit value needs (leading zeros aside).
     const std::size_t nonZero = t.find_first_not_of('0');
-    if (t.empty() || (nonZero != std::string_view::npos && t.size() - nonZero > 6)) return std::nullopt;
+    if (t.empty() || (nonZero != std::string_view::npos && t.size() - nonZero > 6))
+      return std::nullopt;
   }
   long long v = 0;
   for (char c : t) {

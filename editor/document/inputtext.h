@@ -19,7 +19,7 @@ namespace miboedit {
 // optional sign, digits). Nothing else.
 struct TypedNumber {
   bool negative = false;
-  std::string digits;   // every digit, the decimal point removed ("4280" for "42.80")
+  std::string digits;      // every digit, the decimal point removed ("4280" for "42.80")
   long long exponent = 0;  // value = digits x 10^exponent
 };
 std::optional<TypedNumber> parseTypedNumber(std::string_view text, char decimalSeparator);

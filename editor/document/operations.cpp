@@ -40,7 +40,7 @@ void copyFingeringRow(Document& d, int to, int from) {
 // ---- segment window ----
 
 bool applySegment(Document& d, int s, const SegmentValues& v, bool copyInitialLeft,
-                      bool copyFinalRight, LengthOption option) {
+                  bool copyFinalRight, LengthOption option) {
   if (!inWindowRange(s)) return false;
   d.D0SEG(s) = v.D0;
   if (copyInitialLeft && s < kLastNumber) d.DLSEG(s + 1) = d.D0SEG(s);

@@ -40,7 +40,7 @@ struct SegmentValues {
 // takes delta = new length - old length off its own length (single precision), so the total
 // stays. Bounds are those of the tables (1 and 100). Refused (false) for s outside 1..100.
 bool applySegment(Document& doc, int s, const SegmentValues& v, bool copyInitialLeft,
-                      bool copyFinalRight, LengthOption option);
+                  bool copyFinalRight, LengthOption option);
 
 // Why segment s cannot be deleted / split, or an empty text when it can. Deleting the only
 // segment would leave a negative hole count; a split needs one more hole row and segment row.
@@ -50,7 +50,8 @@ std::string segmentSplitRefusal(const Document& doc, int s);
 // Deletes segment s by joining it with segment s + 1 (its left neighbour): the joined segment
 // has both lengths, the initial diameter of s + 1 and the final diameter of s; hole s (the
 // junction that disappears) is removed from the hole table and from every fingering, the holes
-// above it move down with their states. Refused (outcome with the message) as segmentDeletionRefusal.
+// above it move down with their states. Refused (outcome with the message) as
+// segmentDeletionRefusal.
 Outcome deleteSegment(Document& doc, int s);
 
 // Splits segment s into two halves of half its length at the diameter midway, so the bore
@@ -106,8 +107,8 @@ struct Page {
 inline constexpr int kColumns = 15;
 inline constexpr int kPageStep = 14;
 Page firstPage(int ntess);
-Page pageBack(Page p, int ntess);  // spin button down
-Page pageForward(Page p, int ntess);    // spin button up
+Page pageBack(Page p, int ntess);     // spin button down
+Page pageForward(Page p, int ntess);  // spin button up
 // After a delete (ntess is the new count): a page that reached past the end shows the last
 // fingering and moves back by one.
 Page pageAfterDelete(Page p, int ntess);
@@ -117,10 +118,10 @@ Page pageAfterInsert(Page p, int ntess);
 
 // One hole listed in the chart.
 struct ListedHole {
-  int hole = 0;          // hole number
-  float width = 0.0f;    // drawn width, chart x units (metres)
-  float position = 0.0f; // place along the bore, P(hole + 1)
-  int pair = 0;          // 0 single, 1 first of a pair, 2 second of a pair
+  int hole = 0;           // hole number
+  float width = 0.0f;     // drawn width, chart x units (metres)
+  float position = 0.0f;  // place along the bore, P(hole + 1)
+  int pair = 0;           // 0 single, 1 first of a pair, 2 second of a pair
 };
 
 struct HoleList {

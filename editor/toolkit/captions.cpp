@@ -40,7 +40,8 @@ QLabel* wrapCaption(QAbstractButton* button, const QString& text) {
   const int indicator = button->style()->pixelMetric(
       radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, &option, button);
   const int spacing = button->style()->pixelMetric(
-      radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, &option, button);
+      radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, &option,
+      button);
   const int buttonWidth = indicator + 2;
   button->setGeometry(place.x(), place.y(), buttonWidth, place.height());
 

@@ -106,8 +106,8 @@ class DialogTest : public UiTest {
 
 // Where a screenshot of a window goes: /tmp/miboedit-<name>.png.
 inline QString screenshotPath(const std::string& name) {
-  return QString::fromStdString((std::filesystem::temp_directory_path() /
-                                 ("miboedit-" + name + ".png")).string());
+  return QString::fromStdString(
+      (std::filesystem::temp_directory_path() / ("miboedit-" + name + ".png")).string());
 }
 
 }  // namespace miboedit::testing

@@ -22,9 +22,9 @@ class FingeringTable : public testing::DialogTest {
  protected:
   // The clarinet with `ntess` fingerings: fingering f closes hole j when (f + j) is odd, is
   // named n<f> and has rank `rank(f)`.
-  void clarinette(int ntess, const std::function<std::string(int)>& rank = [](int f) {
-    return std::to_string(f);
-  }) {
+  void clarinette(
+      int ntess,
+      const std::function<std::string(int)>& rank = [](int f) { return std::to_string(f); }) {
     ouvrirExemple("clarinette.dat");
     Document& d = *doc_;
     d.NTESS = static_cast<std::int16_t>(ntess);
@@ -73,10 +73,14 @@ TEST_F(FingeringTable, ChartOfTheClarinet) {
     QWidget* control;
     double l, t, wd, h;
   };
-  for (const Place& p : {Place{w->picTrace, 690, 240, 12615, 9615}, {w->lblNote, 15, 270, 495, 255},
-                         {w->Label1, 15, 510, 495, 255}, {w->Label7, 0, 765, 645, 495},
-                         {w->Label3, 15, 9570, 495, 255}, {w->txtNtess, 6210, 10200, 350, 285},
-                         {w->txtNtessG, 7545, 10200, 350, 285}, {w->txtNtessB, 8895, 10200, 350, 285},
+  for (const Place& p : {Place{w->picTrace, 690, 240, 12615, 9615},
+                         {w->lblNote, 15, 270, 495, 255},
+                         {w->Label1, 15, 510, 495, 255},
+                         {w->Label7, 0, 765, 645, 495},
+                         {w->Label3, 15, 9570, 495, 255},
+                         {w->txtNtess, 6210, 10200, 350, 285},
+                         {w->txtNtessG, 7545, 10200, 350, 285},
+                         {w->txtNtessB, 8895, 10200, 350, 285},
                          {w->SpinButton1, 11280, 10095, 1695, 495}})
     EXPECT_EQ(p.control->geometry(), tk::twipsRect(p.l, p.t, p.wd, p.h));
   EXPECT_EQ(w->cmdAjout->pos(), tk::twipsRect(945, 10080, 1, 1).topLeft());
@@ -194,7 +198,11 @@ TEST_F(FingeringTable, PagingByFourteen) {
     const char* shown;
   };
   EXPECT_EQ(page(w), "1-15");
-  for (const Step& s : {Step{up, "15-29"}, {up, "26-40"}, {up, "26-40"}, {down, "12-26"}, {down, "1-15"},
+  for (const Step& s : {Step{up, "15-29"},
+                        {up, "26-40"},
+                        {up, "26-40"},
+                        {down, "12-26"},
+                        {down, "1-15"},
                         {down, "1-15"}}) {
     QTest::mouseClick(s.press, Qt::LeftButton);
     ASSERT_EQ(page(w), s.shown);
@@ -254,9 +262,9 @@ TEST_F(FingeringTable, InsertAndDeleteRefuseWrongAnswersAndFullRows) {
   clarinette(13);
   frmDoigtes* w = ouvrirTable();
   ASSERT_NE(w, nullptr);
-  for (std::optional<QString> answer : {std::optional<QString>(""), std::optional<QString>("0"),
-                                        std::optional<QString>("abc"), std::optional<QString>("15"),
-                                        std::optional<QString>()}) {
+  for (std::optional<QString> answer :
+       {std::optional<QString>(""), std::optional<QString>("0"), std::optional<QString>("abc"),
+        std::optional<QString>("15"), std::optional<QString>()}) {
     dialogs_.messages.clear();
     dialogs_.inputAnswers = {answer};
     QTest::mouseClick(w->cmdAjout, Qt::LeftButton);
@@ -413,7 +421,7 @@ TEST_F(FingeringTable, CloseHolesStandSideBySide) {
   main_->redessiner();
   frmDoigtes* w = ouvrirTable();
   ASSERT_NE(w, nullptr);
-  ASSERT_EQ(w->m(), 3);  // holes 3, 2, 1: 2 and 1 a pair
+  ASSERT_EQ(w->m(), 3);                                             // holes 3, 2, 1: 2 and 1 a pair
   const double x = (30 * w->listeTrous.largeurColonne) / 15 * 0.5;  // centre of column 1
   const auto& p = w->placeTrou;
   EXPECT_NEAR(p[1].left, x - 0.005 / 2, 1e-9);

@@ -60,14 +60,22 @@ TEST_F(SegmentDialog, ControlsAtTheirPlacesWithTheirCaptions) {
     QWidget* control;
     double l, t, wd, h;
   };
-  for (const Place& p : {Place{w->txtTroncon, 1740, 75, 435, 420}, {w->cmdSupprimer, 2895, 150, 1605, 330},
-                         {w->cmdCreer, 4890, 150, 1605, 330}, {w->Frame1, 165, 660, 3360, 1755},
-                         {w->spinD0, 540, 330, 390, 645}, {w->txtD0, 1275, 495, 735, 315},
-                         {w->Frame3, 3870, 660, 3360, 1755}, {w->spinDL, 630, 330, 390, 645},
-                         {w->txtDL, 1275, 480, 690, 315}, {w->Frame2, 165, 2655, 5145, 2355},
-                         {w->spinL, 255, 690, 840, 360}, {w->txtL, 270, 1230, 765, 330},
-                         {w->cmdOK, 5640, 3480, 1545, 420}, {w->cmdAnnul, 5625, 4140, 1545, 420}})
-    EXPECT_EQ(p.control->geometry(), tk::twipsRect(p.l, p.t, p.wd, p.h)) << p.control->objectName().toStdString();
+  for (const Place& p : {Place{w->txtTroncon, 1740, 75, 435, 420},
+                         {w->cmdSupprimer, 2895, 150, 1605, 330},
+                         {w->cmdCreer, 4890, 150, 1605, 330},
+                         {w->Frame1, 165, 660, 3360, 1755},
+                         {w->spinD0, 540, 330, 390, 645},
+                         {w->txtD0, 1275, 495, 735, 315},
+                         {w->Frame3, 3870, 660, 3360, 1755},
+                         {w->spinDL, 630, 330, 390, 645},
+                         {w->txtDL, 1275, 480, 690, 315},
+                         {w->Frame2, 165, 2655, 5145, 2355},
+                         {w->spinL, 255, 690, 840, 360},
+                         {w->txtL, 270, 1230, 765, 330},
+                         {w->cmdOK, 5640, 3480, 1545, 420},
+                         {w->cmdAnnul, 5625, 4140, 1545, 420}})
+    EXPECT_EQ(p.control->geometry(), tk::twipsRect(p.l, p.t, p.wd, p.h))
+        << p.control->objectName().toStdString();
   EXPECT_EQ(w->Label1->text(), "Tronçon N°");
   EXPECT_EQ(w->cmdSupprimer->text(), "Supprimer");
   EXPECT_EQ(w->cmdCreer->text(), "Créer nouveau");
@@ -77,11 +85,20 @@ TEST_F(SegmentDialog, ControlsAtTheirPlacesWithTheirCaptions) {
   EXPECT_EQ(w->cmdOK->text(), "OK");
   EXPECT_EQ(w->cmdAnnul->text(), "Annuler");
   const std::pair<QAbstractButton*, const char*> captions[] = {
-      {w->chkDInit, "Appliquer la même valeur au Diamètre Final du tronçon de gauche, pour ne pas créer de décrochement"},
-      {w->chkDFinal, "Appliquer la même valeur au Diamètre Initial du tronçon de droite, pour ne pas créer de décrochement"},
-      {w->optLTot, "Modifier la LONGUEUR TOTALE de l'instrument de la même valeur, sans changer les tronçons adjacents"},
-      {w->optLGauche, "Modifier le TRONÇON DE GAUCHE de la même valeur, pour garder la longueur totale constante"},
-      {w->optLDroite, "Modifier le TRONÇON DE DROITE de la même valeur, pour garder la longueur totale constante"}};
+      {w->chkDInit,
+       "Appliquer la même valeur au Diamètre Final du tronçon de gauche, pour ne pas créer de "
+       "décrochement"},
+      {w->chkDFinal,
+       "Appliquer la même valeur au Diamètre Initial du tronçon de droite, pour ne pas créer de "
+       "décrochement"},
+      {w->optLTot,
+       "Modifier la LONGUEUR TOTALE de l'instrument de la même valeur, sans changer les tronçons "
+       "adjacents"},
+      {w->optLGauche,
+       "Modifier le TRONÇON DE GAUCHE de la même valeur, pour garder la longueur totale constante"},
+      {w->optLDroite,
+       "Modifier le TRONÇON DE DROITE de la même valeur, pour garder la longueur totale "
+       "constante"}};
   for (const auto& [button, caption] : captions) {
     EXPECT_EQ(button->accessibleName(), QString::fromUtf8(caption));
     bool shown = false;
@@ -146,7 +163,11 @@ TEST_F(SegmentDialog, LengthWithTheRightNeighbourOfSegmentOneChangesItAlone) {
     if (i == 1) continue;
     EXPECT_EQ(doc_->LSEG(i), before.LSEG(i)) << i;
   }
-  EXPECT_EQ(doc_->longueurTotale, [&] { Document d = *doc_; computePositions(d); return d.longueurTotale; }());
+  EXPECT_EQ(doc_->longueurTotale, [&] {
+    Document d = *doc_;
+    computePositions(d);
+    return d.longueurTotale;
+  }());
 }
 
 TEST_F(SegmentDialog, DiameterCopiesToTheNeighbours) {
@@ -219,8 +240,14 @@ TEST_F(SegmentDialog, NumberBoxRefusesWhatIsNoSegmentNumber) {
     bool typed;        // typed key by key, else pasted whole
     std::size_t said;  // messages: one for every key that leaves no segment number
   };
-  for (const Case& c : {Case{"0", true, 1}, {"mot", true, 3}, {"-", true, 1}, {"-1", false, 1},
-                        {"mot", false, 1}, {"70000", false, 1}, {"101", false, 1}, {"1e9", false, 1}}) {
+  for (const Case& c : {Case{"0", true, 1},
+                        {"mot", true, 3},
+                        {"-", true, 1},
+                        {"-1", false, 1},
+                        {"mot", false, 1},
+                        {"70000", false, 1},
+                        {"101", false, 1},
+                        {"1e9", false, 1}}) {
     SCOPED_TRACE(c.text);
     dialogs_.messages.clear();
     if (c.typed) {

@@ -52,11 +52,16 @@ TEST_F(HoleDialog, ControlsAtTheirPlacesWithTheirCaptions) {
     double l, t, wd, h;
   };
   for (const Place& p : {Place{w->txtTrou, 1200, 120, 570, 420},
-                         {w->Frame2, 840, 1005, 1170, 1665}, {w->spinL, 390, 315, 375, 600},
-                         {w->txtL, 225, 1080, 750, 330}, {w->Frame3, 2400, 45, 1380, 1275},
-                         {w->spinDL, 390, 255, 615, 375}, {w->txtDL, 330, 750, 735, 315},
-                         {w->Frame1, 2475, 1470, 1335, 1455}, {w->spinD0, 360, 330, 630, 405},
-                         {w->txtD0, 270, 900, 765, 315}, {w->cmdOK, 4080, 720, 1305, 420},
+                         {w->Frame2, 840, 1005, 1170, 1665},
+                         {w->spinL, 390, 315, 375, 600},
+                         {w->txtL, 225, 1080, 750, 330},
+                         {w->Frame3, 2400, 45, 1380, 1275},
+                         {w->spinDL, 390, 255, 615, 375},
+                         {w->txtDL, 330, 750, 735, 315},
+                         {w->Frame1, 2475, 1470, 1335, 1455},
+                         {w->spinD0, 360, 330, 630, 405},
+                         {w->txtD0, 270, 900, 765, 315},
+                         {w->cmdOK, 4080, 720, 1305, 420},
                          {w->cmdAnnul, 4125, 1575, 1230, 420}})
     EXPECT_EQ(p.control->geometry(), tk::twipsRect(p.l, p.t, p.wd, p.h));
   EXPECT_EQ(w->Label1->text(), "Trou N°");

@@ -105,9 +105,13 @@ TEST_F(EditingSession, EditSaveReloadAndCompute) {
   const Document& o = original;
   ASSERT_EQ(saved.NTROU, 12);
   const float half = nearest("0.26") / 2.0f;
-  const float lengths[13] = {o.LSEG(1),  o.LSEG(3) + o.LSEG(2), o.LSEG(4),  o.LSEG(5), o.LSEG(6),
-                             o.LSEG(7),  o.LSEG(8),            o.LSEG(9),  o.LSEG(10), o.LSEG(11),
-                             o.LSEG(12), half,                 half};
+  const float lengths[13] = {o.LSEG(1),  o.LSEG(3) + o.LSEG(2),
+                             o.LSEG(4),  o.LSEG(5),
+                             o.LSEG(6),  o.LSEG(7),
+                             o.LSEG(8),  o.LSEG(9),
+                             o.LSEG(10), o.LSEG(11),
+                             o.LSEG(12), half,
+                             half};
   for (int i = 1; i <= 13; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(saved.LSEG(i), lengths[i - 1]);

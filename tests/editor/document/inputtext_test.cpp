@@ -53,8 +53,8 @@ TEST(MillimetresToMetres, EveryTwoDecimalTextComesBackAsTyped) {
 }
 
 TEST(MillimetresToMetres, TextsThatAreNoNumber) {
-  for (const char* t : {"", " ", "abc", "1.2.3", "1e", "--1", "12 3", "1,5", "1e999", "-1e45",
-                        "e5", ".", "+", "4x", "0x10"}) {
+  for (const char* t : {"", " ", "abc", "1.2.3", "1e", "--1", "12 3", "1,5", "1e999", "-1e45", "e5",
+                        ".", "+", "4x", "0x10"}) {
     SCOPED_TRACE(t);
     EXPECT_FALSE(millimetresToMetres(t, '.').has_value());
   }
@@ -94,13 +94,15 @@ TEST(ReadNumberBox, NearestWholeNumberThatFitsSixteenBits) {
     int value;
   };
   const Case cases[] = {
-      {"", K::Empty, 0},        {"4", K::Value, 4},          {" 7 ", K::Value, 7},
-      {"2.5", K::Value, 2},     {"3.5", K::Value, 4},        {"3.4", K::Value, 3},
-      {"0", K::Value, 0},       {"-1", K::Value, -1},        {"32767", K::Value, 32767},
-      {"-32768", K::Value, -32768}, {"32767.6", K::Invalid, 0}, {"70000", K::Invalid, 0},
-      {"1e10", K::Invalid, 0},  {"99999999999999999999999", K::Invalid, 0},
-      {"word", K::Invalid, 0},  {"-", K::Invalid, 0},        {" ", K::Invalid, 0},
-      {"1e400", K::Invalid, 0},
+      {"", K::Empty, 0},          {"4", K::Value, 4},
+      {" 7 ", K::Value, 7},       {"2.5", K::Value, 2},
+      {"3.5", K::Value, 4},       {"3.4", K::Value, 3},
+      {"0", K::Value, 0},         {"-1", K::Value, -1},
+      {"32767", K::Value, 32767}, {"-32768", K::Value, -32768},
+      {"32767.6", K::Invalid, 0}, {"70000", K::Invalid, 0},
+      {"1e10", K::Invalid, 0},    {"99999999999999999999999", K::Invalid, 0},
+      {"word", K::Invalid, 0},    {"-", K::Invalid, 0},
+      {" ", K::Invalid, 0},       {"1e400", K::Invalid, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

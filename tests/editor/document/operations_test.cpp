@@ -61,8 +61,8 @@ TEST(AppliquerTroncon, LengthOptionsAndDiameterCopies) {
     computePositions(d);
     const float total = d.longueurTotale;
     const float five = d.LSEG(5);
-    ASSERT_TRUE(applySegment(d, 4, {d.D0SEG(4), d.DLSEG(4), 0.110f}, false, false,
-                                 LengthOption::Left));
+    ASSERT_TRUE(
+        applySegment(d, 4, {d.D0SEG(4), d.DLSEG(4), 0.110f}, false, false, LengthOption::Left));
     EXPECT_EQ(d.LSEG(4), 0.110f);
     EXPECT_EQ(d.LSEG(5), five - (0.110f - 0.100f));
     computePositions(d);
@@ -72,8 +72,8 @@ TEST(AppliquerTroncon, LengthOptionsAndDiameterCopies) {
   {  // the right neighbour of segment 1 does not exist: only segment 1 changes
     Document d = sample(6, 3);
     const Document before = sample(6, 3);
-    ASSERT_TRUE(applySegment(d, 1, {d.D0SEG(1), d.DLSEG(1), 0.050f}, false, false,
-                                 LengthOption::Right));
+    ASSERT_TRUE(
+        applySegment(d, 1, {d.D0SEG(1), d.DLSEG(1), 0.050f}, false, false, LengthOption::Right));
     EXPECT_EQ(d.LSEG(1), 0.050f);
     for (int i = 0; i <= kLastRow; ++i)
       if (i != 1) {
@@ -90,8 +90,8 @@ TEST(AppliquerTroncon, LengthOptionsAndDiameterCopies) {
     EXPECT_EQ(d.D0SEG(1), before.D0SEG(1));
     EXPECT_EQ(d.LSEG(1), before.LSEG(1));
     EXPECT_EQ(d.LSEG(3), before.LSEG(3));
-    ASSERT_TRUE(applySegment(d, 3, {d.D0SEG(3), 0.0175f, d.LSEG(3)}, false, true,
-                                 LengthOption::Total));
+    ASSERT_TRUE(
+        applySegment(d, 3, {d.D0SEG(3), 0.0175f, d.LSEG(3)}, false, true, LengthOption::Total));
     EXPECT_EQ(d.D0SEG(2), 0.0175f);
   }
   {  // the bounds of the tables, not those of the instrument
@@ -131,7 +131,8 @@ TEST(SupprimerTroncon, JoinsWithTheLeftNeighbourAndRemovesTheHole) {
       const int from = k < s ? k : k + 1;
       EXPECT_EQ(d.D0TROU(k), before.D0TROU(from));
       EXPECT_EQ(d.ICLE(k), before.ICLE(from));
-      for (int f = 1; f <= 4; ++f) EXPECT_EQ(d.IDOIGT(f, k), before.IDOIGT(f, from)) << f << "," << k;
+      for (int f = 1; f <= 4; ++f)
+        EXPECT_EQ(d.IDOIGT(f, k), before.IDOIGT(f, from)) << f << "," << k;
     }
   }
 }
