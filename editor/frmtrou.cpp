@@ -1,0 +1,186 @@
+#include "frmtrou.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "boxes.h"
+#include "captions.h"
+#include "frmdoigtes.h"
+#include "frmmibo.h"
+#include "localnumbers.h"
+#include "operations.h"
+#include "spinbutton.h"
+#include "twips.h"
+
+namespace miboedit {
+
+namespace {
+
+const char* const kErreurNumero = "Erreur sur le numéro de trou";
+
+void connectSpin(tk::SpinButton* spin, QLineEdit* box) {
+  auto step = [box](double delta) {
+    const auto next = spinStep(box->text().toStdString(), decimalSeparator(), delta);
+    if (next) box->setText(QString::fromStdString(*next));
+  };
+  QObject::connect(spin, &tk::SpinButton::spinDown, box, [step] { step(-0.1); });
+  QObject::connect(spin, &tk::SpinButton::spinUp, box, [step] { step(0.1); });
+}
+
+QLineEdit* millimetreBox(QWidget* frame) {
+  auto* box = new QLineEdit(frame);
+  box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return box;
+}
+
+// The window of `main` that is open (one being closed is hidden and no longer counts).
+frmTrou* openWindow(frmMibo& main) {
+  for (auto* w : main.findChildren<frmTrou*>(QString(), Qt::FindDirectChildrenOnly))
+    if (w->isVisible()) return w;
+  return nullptr;
+}
+
+}  // namespace
+
+frmTrou* frmTrou::afficher(frmMibo& main) {
+  if (auto* open = openWindow(main)) {
+    open->raise();
+    open->activateWindow();
+    return open;
+  }
+  auto* dialog = new frmTrou(main);
+  dialog->show();
+  return dialog;
+}
+
+frmTrou::frmTrou(frmMibo& main) : QDialog(&main), main_(main) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+  setWindowTitle(QStringLiteral("MODIFICATION D'UN TROU"));
+  tk::setFontPoints(this, 8.25);
+  tk::placeTwips(this, 2145, 1425, 5610, 3120);
+  setFixedSize(size());
+
+  Label1 = new QLabel(QStringLiteral("Trou N°"), this);
+  tk::setFontPoints(Label1, 12, true);
+  tk::placeTwips(Label1, 240, 180, 1425, 420);
+  txtTrou = new QLineEdit(this);
+  tk::setFontPoints(txtTrou, 12, true);
+  tk::placeTwips(txtTrou, 1200, 120, 570, 420);
+  // The label's place runs under the number box: its text stops short of the box.
+  Label1->resize(txtTrou->x() - Label1->x() - 4, Label1->height());
+  tk::shrinkToFit(Label1);
+
+  Frame2 = new QGroupBox(QStringLiteral("Hauteur"), this);
+  tk::placeTwips(Frame2, 840, 1005, 1170, 1665);
+  spinL = new tk::SpinButton(Frame2);
+  tk::placeTwips(spinL, 390, 315, 375, 600);
+  txtL = millimetreBox(Frame2);
+  tk::placeTwips(txtL, 225, 1080, 750, 330);
+
+  Frame3 = new QGroupBox(QStringLiteral("Diamètre final"), this);
+  tk::placeTwips(Frame3, 2400, 45, 1380, 1275);
+  spinDL = new tk::SpinButton(Frame3);
+  tk::placeTwips(spinDL, 390, 255, 615, 375);
+  txtDL = millimetreBox(Frame3);
+  tk::placeTwips(txtDL, 330, 750, 735, 315);
+
+  Frame1 = new QGroupBox(QStringLiteral("Diamètre initial"), this);
+  tk::placeTwips(Frame1, 2475, 1470, 1335, 1455);
+  spinD0 = new tk::SpinButton(Frame1);
+  tk::placeTwips(spinD0, 360, 330, 630, 405);
+  txtD0 = millimetreBox(Frame1);
+  tk::placeTwips(txtD0, 270, 900, 765, 315);
+
+  cmdOK = new QPushButton(QStringLiteral("OK"), this);
+  tk::placeTwips(cmdOK, 4080, 720, 1305, 420);
+  cmdAnnul = new QPushButton(QStringLiteral("Annuler"), this);
+  tk::placeTwips(cmdAnnul, 4125, 1575, 1230, 420);
+  for (QPushButton* b : {cmdOK, cmdAnnul}) b->setAutoDefault(false);
+
+  connectSpin(spinD0, txtD0);
+  connectSpin(spinDL, txtDL);
+  connectSpin(spinL, txtL);
+  connect(txtTrou, &QLineEdit::textChanged, this, [this] { txtTrou_Change(); });
+  connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  connect(cmdAnnul, &QPushButton::clicked, this, [this] { cmdAnnul_Click(); });
+
+  txtTrou->setText(QString::number(main_.numeroTrou));
+}
+
+void frmTrou::txtTrou_Change() {
+  const NumberBox box = readNumberBox(txtTrou->text().toStdString(), decimalSeparator());
+  if (box.kind == NumberBox::Kind::Empty) return;
+  if (box.kind == NumberBox::Kind::Value && box.value >= kFirstNumber && box.value <= kLastNumber) {
+    numero = box.value;
+    const Document& d = main_.document();
+    shownD0_ = millimetreText(d.D0TROU(numero));
+    txtD0->setText(shownD0_);
+    shownDL_ = millimetreText(d.DLTROU(numero));
+    txtDL->setText(shownDL_);
+    shownL_ = millimetreText(d.HTROU(numero));
+    txtL->setText(shownL_);
+    return;
+  }
+  tk::messageBox(this, QString::fromUtf8(kErreurNumero));
+  txtTrou->setText(numero >= kFirstNumber ? QString::number(numero) : QString());
+}
+
+int frmTrou::numberInBox() const {
+  const NumberBox box = readNumberBox(txtTrou->text().toStdString(), decimalSeparator());
+  if (box.kind == NumberBox::Kind::Value && box.value >= kFirstNumber && box.value <= kLastNumber)
+    return box.value;
+  if (box.kind == NumberBox::Kind::Empty && numero >= kFirstNumber) return numero;
+  return 0;
+}
+
+void frmTrou::cmdOK_Click() {
+  const int h = numberInBox();
+  if (h == 0) {
+    tk::messageBox(this, QString::fromUtf8(kErreurNumero));
+    return;
+  }
+  HoleValues v;
+  struct Field {
+    QLineEdit* box;
+    QGroupBox* frame;
+    float* value;
+    float table;
+  };
+  const Document& d = main_.document();
+  for (const Field& f :
+       {Field{txtD0, Frame1, &v.D0, d.D0TROU(h)}, Field{txtDL, Frame3, &v.DL, d.DLTROU(h)},
+        Field{txtL, Frame2, &v.H, d.HTROU(h)}}) {
+    const auto metres = boxValue(f.box, f.table);
+    if (!metres) {
+      tk::messageBox(this, QStringLiteral("Valeur incorrecte pour « %1 » : %2")
+                               .arg(f.frame->title(), f.box->text()));
+      f.box->setFocus();
+      f.box->selectAll();
+      return;
+    }
+    *f.value = *metres;
+  }
+  numero = static_cast<std::int16_t>(h);
+  applyHole(main_.document(), h, v);
+  main_.redessiner();
+  frmDoigtes::refresh(main_);
+  close();
+}
+
+void frmTrou::cmdAnnul_Click() { close(); }
+
+void frmTrou::done(int result) {
+  QDialog::done(result);
+  deleteLater();
+}
+
+std::optional<float> frmTrou::boxValue(QLineEdit* box, float tableValue) const {
+  const QString& shown = box == txtD0 ? shownD0_ : box == txtDL ? shownDL_ : shownL_;
+  if (box->text() == shown) return tableValue;
+  return millimetresToMetres(box->text().toStdString(), decimalSeparator());
+}
+
+}  // namespace miboedit

@@ -1,0 +1,78 @@
+#pragma once
+// The hole dialog frmTrou ("MODIFICATION D'UN TROU"): edits the initial (outer) diameter, the
+// final diameter (at the bore) and the height of one tone hole. Holes are created and removed
+// only by splitting and deleting segments. The boxes show millimetres; the tables hold metres.
+//
+// Modeless, like the segment dialog: opened by a click on the hole strip, which sets
+// frmMibo::numeroTrou first; a click while it is open brings it to the front unchanged; OK and
+// Annuler close (unload) it.
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace miboedit {
+
+class frmMibo;
+struct Document;
+
+namespace tk {
+class SpinButton;
+}
+
+class frmTrou : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Shows the hole dialog of `main` without waiting: the open one brought to the front, or a new
+  // one loaded with main.numeroTrou.
+  static frmTrou* afficher(frmMibo& main);
+
+  // The load event: the hole number main.numeroTrou goes into the number box.
+  explicit frmTrou(frmMibo& main);
+
+  std::int16_t numero = 0;  // the hole shown (0 until a valid number was shown)
+
+  // ---- events ----
+  void txtTrou_Change();
+  void cmdOK_Click();
+  void cmdAnnul_Click();
+
+  // ---- controls ----
+  QLabel* Label1;
+  QLineEdit* txtTrou;
+  QGroupBox* Frame2;
+  tk::SpinButton* spinL;
+  QLineEdit* txtL;
+  QGroupBox* Frame3;
+  tk::SpinButton* spinDL;
+  QLineEdit* txtDL;
+  QGroupBox* Frame1;
+  tk::SpinButton* spinD0;
+  QLineEdit* txtD0;
+  QPushButton* cmdOK;
+  QPushButton* cmdAnnul;
+
+ protected:
+  // Closing by OK, Annuler, the Escape key or the title bar unloads the dialog.
+  void done(int result) override;
+
+ private:
+  int numberInBox() const;
+
+  // The value a box takes at OK: the typed text / 1000, or the table value itself when the box
+  // still shows the text it was given (a value with more digits than the box shows stays whole).
+  std::optional<float> boxValue(QLineEdit* box, float tableValue) const;
+
+  frmMibo& main_;
+  // The texts the three value boxes were given when they last showed a row.
+  QString shownD0_, shownDL_, shownL_;
+};
+
+}  // namespace miboedit

@@ -1,0 +1,434 @@
+#include "frmdoigtes.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "dialogfixture.h"
+#include "inputtext.h"
+#include "picture.h"
+#include "shape.h"
+#include "spinbutton.h"
+#include "twips.h"
+
+namespace miboedit {
+namespace {
+
+class FingeringTable : public testing::DialogTest {
+ protected:
+  // The clarinet with `ntess` fingerings: fingering f closes hole j when (f + j) is odd, is
+  // named n<f> and has rank `rank(f)`.
+  void clarinette(
+      int ntess,
+      const std::function<std::string(int)>& rank = [](int f) { return std::to_string(f); }) {
+    ouvrirExemple("clarinette.dat");
+    Document& d = *doc_;
+    d.NTESS = static_cast<std::int16_t>(ntess);
+    for (int f = 1; f <= ntess; ++f) {
+      for (int j = 1; j <= d.NTROU; ++j) d.IDOIGT(f, j) = static_cast<std::int16_t>((f + j) % 2);
+      d.NOTE(f) = "n" + std::to_string(f);
+      d.JMES(f) = std::to_string(f) + ".5";
+      d.IRANG(f) = rank(f);
+      d.IDEGRE(f) = std::to_string(f);
+    }
+  }
+  frmDoigtes* ouvrirTable() {
+    main_->mnuDoigtes->trigger();
+    frmDoigtes* w = ouvert<frmDoigtes>();
+    EXPECT_NE(w, nullptr);
+    return w;
+  }
+  // A click in the middle of circle i of the chart.
+  static void cliquerCercle(frmDoigtes* w, int i) {
+    QTest::mouseClick(w->picTrace, Qt::LeftButton, {}, w->shpTrou[i]->geometry().center());
+  }
+  static std::string page(const frmDoigtes* w) {
+    return std::to_string(w->premier) + "-" + std::to_string(w->dernier);
+  }
+  // Every fingering state of the document, to see that a click changed one and only one.
+  std::vector<int> etats() const {
+    std::vector<int> all;
+    for (int f = 0; f <= kLastRow; ++f)
+      for (int j = 0; j <= kLastRow; ++j) all.push_back(doc_->IDOIGT(f, j));
+    return all;
+  }
+  static void taper(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    QTest::keyClicks(box, text);
+  }
+};
+
+TEST_F(FingeringTable, ChartOfTheClarinet) {
+  ouvrirExemple("clarinette.dat");
+  frmDoigtes* w = ouvrirTable();
+  ASSERT_NE(w, nullptr);
+  const Document& d = *doc_;
+  EXPECT_EQ(w->windowTitle(), "DOIGTES");
+  EXPECT_EQ(w->size(), tk::twipsRect(0, 0, 13320, 10740).size());
+  struct Place {
+    QWidget* control;
+    double l, t, wd, h;
+  };
+  for (const Place& p : {Place{w->picTrace, 690, 240, 12615, 9615},
+                         {w->lblNote, 15, 270, 495, 255},
+                         {w->Label1, 15, 510, 495, 255},
+                         {w->Label7, 0, 765, 645, 495},
+                         {w->Label3, 15, 9570, 495, 255},
+                         {w->txtNtess, 6210, 10200, 350, 285},
+                         {w->txtNtessG, 7545, 10200, 350, 285},
+                         {w->txtNtessB, 8895, 10200, 350, 285},
+                         {w->SpinButton1, 11280, 10095, 1695, 495}})
+    EXPECT_EQ(p.control->geometry(), tk::twipsRect(p.l, p.t, p.wd, p.h));
+  EXPECT_EQ(w->cmdAjout->pos(), tk::twipsRect(945, 10080, 1, 1).topLeft());
+  EXPECT_EQ(w->cmdSuppr->pos(), tk::twipsRect(3075, 10080, 1, 1).topLeft());
+  EXPECT_EQ(w->lblNote->text(), "Note");
+  EXPECT_EQ(w->Label1->text(), "Degré");
+  EXPECT_EQ(w->Label7->text(), "Justesse mesurée");
+  EXPECT_EQ(w->Label3->text(), "Rang");
+  EXPECT_EQ(w->Label8->text(), "Nota : les trous ne sont pas à l'échelle");
+  EXPECT_TRUE(w->Label8->font().italic());
+  EXPECT_EQ(w->cmdAjout->text(), "Ajouter un doigté");
+  EXPECT_EQ(w->cmdSuppr->text(), "Supprimer un doigté");
+  EXPECT_EQ(w->Label4->text(), "NTESS");
+  EXPECT_EQ(w->Label5->text(), "NTESSG");
+  EXPECT_EQ(w->Label6->text(), "NTESSB");
+  EXPECT_EQ(w->Label2->text(), "Autres doigtés :");
+  EXPECT_EQ(w->txtNtess->text(), "13");
+  EXPECT_EQ(w->txtNtessG->text(), "40");
+  EXPECT_EQ(w->txtNtessB->text(), "19");
+  EXPECT_TRUE(w->txtNtess->isReadOnly());
+  testing::DialogTest::expectTextsWhole(w);
+
+  // Holes 11 to 1 listed (hole 12, the last, never), 15 columns of 11 circles.
+  const int m = w->m();
+  ASSERT_EQ(m, 11);
+  EXPECT_EQ(w->listeTrous.entries.front().hole, 11);
+  EXPECT_EQ(w->listeTrous.entries.back().hole, 1);
+  ASSERT_EQ(w->shpTrou.size(), 1u + 15u * 11u);
+  EXPECT_FALSE(w->shpTrou[0]->isVisibleTo(w));
+  EXPECT_EQ(page(w), "1-13");
+  for (int q = 1; q <= 15; ++q) {
+    SCOPED_TRACE(q);
+    const bool filled = q <= 13;
+    EXPECT_EQ(w->txtTess[q]->text().toStdString(), filled ? d.NOTE(q) : "");
+    EXPECT_EQ(w->txtDegre[q]->text().toStdString(), filled ? d.IDEGRE(q) : "");
+    EXPECT_EQ(w->txtJustesse[q]->text().toStdString(), filled ? d.JMES(q) : "");
+    EXPECT_EQ(w->lblNum[q]->text().toStdString(), filled ? d.IRANG(q) : "");
+    EXPECT_EQ(w->txtTess[q]->isEnabled(), filled);
+    for (int e = 1; e <= m; ++e) {
+      const int i = e + (q - 1) * m;
+      const int hole = w->listeTrous.entries[e - 1].hole;
+      EXPECT_EQ(w->shpTrou[i]->solid(), filled && d.IDOIGT(q, hole) == 1) << e;
+      // Round on screen, inside the column's borders, the higher hole above.
+      const QRect r = w->shpTrou[i]->geometry();
+      EXPECT_LE(std::abs(r.width() - r.height()), 1);
+      EXPECT_GT(w->placeTrou[i].left, w->linBord[2 * q - 1].x);
+      EXPECT_LT(w->placeTrou[i].left + w->placeTrou[i].width, w->linBord[2 * q].x);
+      if (e > 1) {
+        EXPECT_GT(r.top(), w->shpTrou[i - 1]->geometry().top());
+      }
+    }
+    // The texts stand above their column, the rank below it.
+    const int centre = w->shpTrou[1 + (q - 1) * m]->geometry().center().x();
+    EXPECT_LT(w->txtTess[q]->geometry().left(), centre);
+    EXPECT_GT(w->txtTess[q]->geometry().right(), centre);
+    EXPECT_LE(std::abs(w->lblNum[q]->geometry().center().x() - centre), 1);
+    EXPECT_GT(w->lblNum[q]->geometry().top(), w->shpTrou[q * m]->geometry().bottom());
+  }
+  testing::UiTest::settle();
+  ASSERT_TRUE(w->grab().toImage().save(testing::screenshotPath("frmdoigtes")));
+}
+
+TEST_F(FingeringTable, AClickTogglesTheHoleInTheFingeringTheColumnShows) {
+  // Ranks are free texts: here every one reads 7, unlike the row numbers.
+  clarinette(40, [](int) { return std::string("7"); });
+  frmDoigtes* w = ouvrirTable();
+  ASSERT_NE(w, nullptr);
+  const int m = w->m();
+  QTest::mouseClick(w->SpinButton1->upButton(), Qt::LeftButton);
+  ASSERT_EQ(page(w), "15-29");
+  std::vector<int> before = etats();
+  const int hole3 = w->listeTrous.entries[2].hole;
+  const std::int16_t was = doc_->IDOIGT(15, hole3);
+  cliquerCercle(w, 3);  // circle 3 of column 1: fingering 15
+  EXPECT_EQ(doc_->IDOIGT(15, hole3), 1 - was);
+  EXPECT_EQ(w->shpTrou[3]->solid(), was == 0);
+  std::vector<int> after = etats();
+  int changed = 0;
+  for (std::size_t k = 0; k < after.size(); ++k) changed += after[k] != before[k];
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(doc_->IDOIGT(7, hole3), before[7 * (kLastRow + 1) + hole3]);
+  cliquerCercle(w, 3);
+  EXPECT_EQ(etats(), before);
+  // The last circle of the fifteenth column: the last listed hole of fingering 29.
+  const int lastHole = w->listeTrous.entries.back().hole;
+  cliquerCercle(w, 15 * m);
+  EXPECT_EQ(doc_->IDOIGT(29, lastHole), 1 - before[29 * (kLastRow + 1) + lastHole]);
+  EXPECT_EQ(w->shpTrou[15 * m]->solid(), doc_->IDOIGT(29, lastHole) == 1);
+  // Away from every circle: nothing.
+  before = etats();
+  QTest::mouseClick(w->picTrace, Qt::LeftButton, {}, QPoint(3, w->picTrace->height() / 2));
+  EXPECT_EQ(etats(), before);
+}
+
+TEST_F(FingeringTable, AClickOnAColumnWithoutFingeringDoesNothing) {
+  clarinette(13);
+  frmDoigtes* w = ouvrirTable();
+  ASSERT_NE(w, nullptr);
+  const std::vector<int> before = etats();
+  for (int i : {13 * w->m() + 1, 15 * w->m()}) {
+    cliquerCercle(w, i);
+    EXPECT_FALSE(w->shpTrou[i]->solid());
+  }
+  EXPECT_EQ(etats(), before);
+}
+
+TEST_F(FingeringTable, PagingByFourteen) {
+  clarinette(40);
+  frmDoigtes* w = ouvrirTable();
+  ASSERT_NE(w, nullptr);
+  auto* up = w->SpinButton1->upButton();
+  auto* down = w->SpinButton1->downButton();
+  struct Step {
+    QToolButton* press;
+    const char* shown;
+  };
+  EXPECT_EQ(page(w), "1-15");
+  for (const Step& s : {Step{up, "15-29"},
+                        {up, "26-40"},
+                        {up, "26-40"},
+                        {down, "12-26"},
+                        {down, "1-15"},
+                        {down, "1-15"}}) {
+    QTest::mouseClick(s.press, Qt::LeftButton);
+    ASSERT_EQ(page(w), s.shown);
+    EXPECT_EQ(w->lblNum[1]->text().toInt(), w->premier);
+    EXPECT_EQ(w->lblNum[15]->text().toInt(), w->dernier);
+    EXPECT_EQ(w->txtTess[1]->text().toStdString(), doc_->NOTE(w->premier));
+    const int hole = w->listeTrous.entries[0].hole;
+    EXPECT_EQ(w->shpTrou[1]->solid(), doc_->IDOIGT(w->premier, hole) == 1);
+  }
+  w->close();
+  // Ten fingerings: one page, paging changes nothing.
+  clarinette(10);
+  w = ouvrirTable();
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w->SpinButton1->upButton(), Qt::LeftButton);
+  EXPECT_EQ(page(w), "1-10");
+  EXPECT_EQ(w->lblNum[11]->text(), "");
+}
+
+TEST_F(FingeringTable, InsertAtRanksOneFiveAndEleven) {
+  for (int r : {1, 5, 11}) {
+    SCOPED_TRACE(r);
+    clarinette(13);
+    const Document before = *doc_;
+    frmDoigtes* w = ouvrirTable();
+    ASSERT_NE(w, nullptr);
+    dialogs_.inputs.clear();
+    dialogs_.inputAnswers = {QString::number(r)};
+    QTest::mouseClick(w->cmdAjout, Qt::LeftButton);
+    ASSERT_EQ(dialogs_.inputs.size(), 1u);
+    EXPECT_EQ(dialogs_.inputs[0].prompt, "Insérer à quel rang (1 à 14) ?");
+    EXPECT_EQ(doc_->NTESS, 14);
+    EXPECT_EQ(w->txtNtess->text(), "14");
+    for (int j = 1; j <= doc_->NTROU; ++j) EXPECT_EQ(doc_->IDOIGT(r, j), 0);
+    const std::string previous = r == 1 ? "" : before.NOTE(r - 1);
+    EXPECT_EQ(doc_->NOTE(r), previous);
+    EXPECT_EQ(doc_->IDEGRE(r), r == 1 ? "" : before.IDEGRE(r - 1));
+    EXPECT_EQ(doc_->JMES(r), r == 1 ? "" : before.JMES(r - 1));
+    for (int f = 1; f <= 14; ++f) {
+      EXPECT_EQ(doc_->IRANG(f), std::to_string(f));
+      if (f != r) {
+        EXPECT_EQ(doc_->NOTE(f), before.NOTE(f < r ? f : f - 1));
+      }
+    }
+    // The chart shows it, and the fingering pushed to 14 stays in view.
+    EXPECT_EQ(page(w), "1-14");
+    EXPECT_EQ(w->txtTess[r]->text().toStdString(), previous);
+    EXPECT_EQ(w->lblNum[r]->text(), QString::number(r));
+    EXPECT_EQ(w->lblNum[14]->text(), "14");
+    EXPECT_EQ(w->txtTess[14]->text().toStdString(), before.NOTE(13));
+    for (int e = 1; e <= w->m(); ++e) EXPECT_FALSE(w->shpTrou[e + (r - 1) * w->m()]->solid());
+    w->close();
+  }
+}
+
+TEST_F(FingeringTable, InsertAndDeleteRefuseWrongAnswersAndFullRows) {
+  clarinette(13);
+  frmDoigtes* w = ouvrirTable();
+  ASSERT_NE(w, nullptr);
+  for (std::optional<QString> answer :
+       {std::optional<QString>(""), std::optional<QString>("0"), std::optional<QString>("abc"),
+        std::optional<QString>("15"), std::optional<QString>()}) {
+    dialogs_.messages.clear();
+    dialogs_.inputAnswers = {answer};
+    QTest::mouseClick(w->cmdAjout, Qt::LeftButton);
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].text, "Nombre incorrect");
+    dialogs_.inputAnswers = {answer.has_value() && *answer == "15" ? QString("14") : answer};
+    QTest::mouseClick(w->cmdSuppr, Qt::LeftButton);
+    EXPECT_EQ(dialogs_.messages.back().text, "Nombre incorrect");
+    EXPECT_EQ(doc_->NTESS, 13);
+  }
+  // Full rows: the refusal comes before any question.
+  doc_->NTESS = static_cast<std::int16_t>(kFingeringCapacity);
+  dialogs_.inputs.clear();
+  dialogs_.messages.clear();
+  QTest::mouseClick(w->cmdAjout, Qt::LeftButton);
+  EXPECT_TRUE(dialogs_.inputs.empty());
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_NE(dialogs_.messages[0].text.indexOf("plein"), -1);
+  EXPECT_EQ(doc_->NTESS, kFingeringCapacity);
+}
+
+TEST_F(FingeringTable, DeletingTheLastFingeringWhileTheLastPageIsShown) {
+  clarinette(40);
+  frmDoigtes* w = ouvrirTable();
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w->SpinButton1->upButton(), Qt::LeftButton);
+  QTest::mouseClick(w->SpinButton1->upButton(), Qt::LeftButton);
+  ASSERT_EQ(page(w), "26-40");
+  // Cancelled at the confirmation: nothing changes.
+  dialogs_.inputAnswers = {QString("40")};
+  dialogs_.messageAnswers = {tk::Answer::Cancel};
+  QTest::mouseClick(w->cmdSuppr, Qt::LeftButton);
+  ASSERT_EQ(dialogs_.inputs.size(), 1u);
+  EXPECT_EQ(dialogs_.inputs[0].prompt, "Supprimer quel rang (1 à 40) ?");
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].text, "Supprimer le doigté de rang 40 pour la note n40");
+  EXPECT_EQ(dialogs_.messages[0].title, "SUPPRESSION");
+  EXPECT_EQ(dialogs_.messages[0].buttons, tk::Buttons::OkCancel);
+  EXPECT_EQ(dialogs_.messages[0].icon, tk::Icon::Question);
+  EXPECT_EQ(doc_->NTESS, 40);
+  EXPECT_EQ(page(w), "26-40");
+  // Confirmed: the view moves to 25-39.
+  dialogs_.inputAnswers = {QString("40")};
+  dialogs_.messageAnswers = {tk::Answer::Ok};
+  QTest::mouseClick(w->cmdSuppr, Qt::LeftButton);
+  EXPECT_EQ(doc_->NTESS, 39);
+  EXPECT_EQ(page(w), "25-39");
+  EXPECT_EQ(w->txtNtess->text(), "39");
+  EXPECT_EQ(w->lblNum[1]->text(), "25");
+  EXPECT_EQ(w->lblNum[15]->text(), "39");
+  EXPECT_EQ(w->txtTess[15]->text(), "n39");
+  // A fingering in the middle: the rows after it move up with their ranks renumbered.
+  dialogs_.inputAnswers = {QString("30")};
+  dialogs_.messageAnswers = {tk::Answer::Ok};
+  QTest::mouseClick(w->cmdSuppr, Qt::LeftButton);
+  EXPECT_EQ(doc_->NTESS, 38);
+  EXPECT_EQ(doc_->NOTE(30), "n31");
+  EXPECT_EQ(doc_->IRANG(30), "30");
+  EXPECT_EQ(page(w), "24-38");
+}
+
+TEST_F(FingeringTable, NoteNamesDegreesAndTessituraBoxes) {
+  clarinette(13);
+  frmDoigtes* w = ouvrirTable();
+  ASSERT_NE(w, nullptr);
+  w->activateWindow();
+  testing::UiTest::settle();
+  QLineEdit* name = w->txtTess[2];
+  name->setFocus();
+  taper(name, "abcdefg");
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].text, "6 caractères maximum");
+  EXPECT_EQ(doc_->NOTE(2), "abcdef");
+  EXPECT_EQ(name->text(), "abcdef");
+  EXPECT_TRUE(name->hasFocus());
+  for (const char* bad : {"'", ",", "\t"}) {
+    dialogs_.messages.clear();
+    taper(name, "Do");
+    QTest::keyClicks(name, bad);
+    if (std::string(bad) == "\t") {  // the TAB key moves the focus; a pasted TAB is refused
+      name->setText("Do\tx");
+      emit name->textEdited(name->text());
+    }
+    ASSERT_EQ(dialogs_.messages.size(), 1u) << bad;
+    EXPECT_EQ(dialogs_.messages[0].text, QString::fromUtf8(kNoteForbidden));
+    EXPECT_EQ(doc_->NOTE(2), "Do");
+  }
+  taper(w->txtDegre[3], "12");
+  EXPECT_EQ(doc_->IDEGRE(3), "12");
+  EXPECT_TRUE(w->txtJustesse[3]->isReadOnly());
+  // On the second page the boxes of column 1 belong to fingering 13.
+  clarinette(40);
+  w->close();
+  w = ouvrirTable();
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w->SpinButton1->upButton(), Qt::LeftButton);
+  taper(w->txtTess[1], "Mi4");
+  EXPECT_EQ(doc_->NOTE(15), "Mi4");
+  EXPECT_EQ(doc_->NOTE(1), "n1");
+
+  // The tessitura counts stay whole numbers.
+  taper(w->txtNtessG, "abc");
+  EXPECT_EQ(doc_->NTESSG, 40);
+  taper(w->txtNtessG, "42");
+  EXPECT_EQ(doc_->NTESSG, 42);
+  w->txtNtessG->selectAll();
+  QTest::keyClick(w->txtNtessG, Qt::Key_Backspace);
+  EXPECT_EQ(w->txtNtessG->text(), "");
+  EXPECT_EQ(doc_->NTESSG, 42);
+  emit w->txtNtessG->editingFinished();
+  EXPECT_EQ(w->txtNtessG->text(), "42");
+  taper(w->txtNtessB, "-3");
+  EXPECT_EQ(doc_->NTESSB, -3);
+  taper(w->txtNtessB, "1.5");
+  EXPECT_EQ(doc_->NTESSB, 1);
+  taper(w->txtNtessB, "99999");
+  EXPECT_EQ(doc_->NTESSB, 9999);
+}
+
+TEST_F(FingeringTable, ChartsWithFewerThanTwoListedHoles) {
+  for (int n : {0, 1, 2}) {  // 0 and 1: no hole listed; 2: hole 1 alone
+    SCOPED_TRACE(n);
+    Document& d = *doc_;
+    clearTables(d);
+    d.NTROU = static_cast<std::int16_t>(n);
+    for (int i = 1; i <= n + 1; ++i) d.LSEG(i) = 0.1f, d.D0SEG(i) = d.DLSEG(i) = 0.015f;
+    for (int j = 1; j <= n; ++j) d.D0TROU(j) = d.DLTROU(j) = 0.008f, d.HTROU(j) = 0.004f;
+    d.NTESS = 3;
+    main_->redessiner();
+    frmDoigtes* w = ouvrirTable();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m(), n == 2 ? 1 : 0);
+    EXPECT_EQ(w->shpTrou.size(), 1u + 15u * static_cast<std::size_t>(w->m()));
+    EXPECT_TRUE(w->picTrace->hasValidScale());
+    QTest::mouseClick(w->picTrace, Qt::LeftButton, {}, w->picTrace->rect().center());
+    QTest::mouseClick(w->SpinButton1->upButton(), Qt::LeftButton);
+    EXPECT_EQ(page(w), "1-3");
+    if (n == 2) {
+      cliquerCercle(w, 2);  // column 2: fingering 2, hole 1
+      EXPECT_EQ(d.IDOIGT(2, 1), 1);
+      EXPECT_TRUE(w->shpTrou[2]->solid());
+    }
+    w->close();
+  }
+}
+
+TEST_F(FingeringTable, CloseHolesStandSideBySide) {
+  Document& d = *doc_;
+  d.NTROU = 4;
+  const float lengths[] = {0.1f, 0.004f, 0.1f, 0.1f, 0.1f};
+  for (int i = 1; i <= 5; ++i) d.LSEG(i) = lengths[i - 1], d.D0SEG(i) = d.DLSEG(i) = 0.015f;
+  d.DLTROU(1) = 0.006f, d.DLTROU(2) = 0.005f, d.DLTROU(3) = 0.005f;
+  d.NTESS = 1;
+  main_->redessiner();
+  frmDoigtes* w = ouvrirTable();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->m(), 3);                                             // holes 3, 2, 1: 2 and 1 a pair
+  const double x = (30 * w->listeTrous.largeurColonne) / 15 * 0.5;  // centre of column 1
+  const auto& p = w->placeTrou;
+  EXPECT_NEAR(p[1].left, x - 0.005 / 2, 1e-9);
+  EXPECT_NEAR(p[2].left, x - 0.005 / 2 - 1.05 * (0.005 + 0.006) / 4, 1e-6);
+  EXPECT_NEAR(p[3].left, x - 0.006 / 2 + 1.05 * (0.006 + 0.005) / 4, 1e-6);
+  EXPECT_LT(w->shpTrou[2]->geometry().center().x(), w->shpTrou[3]->geometry().center().x());
+}
+
+}  // namespace
+}  // namespace miboedit
