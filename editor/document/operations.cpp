@@ -143,10 +143,12 @@ Outcome insertFingering(Document& d, int r) {
   // one a split makes): the chart shows no circle for them, so they stay closed as in every
   // other fingering.
   for (int j = 1; j <= d.NTROU; ++j) d.IDOIGT(r, j) = d.DLTROU(j) > 0.0f ? 0 : 1;
-  // The texts of the fingering before it (row 0, empty, for rank 1).
-  d.NOTE(r) = d.NOTE(r - 1);
-  d.JMES(r) = d.JMES(r - 1);
-  d.IDEGRE(r) = d.IDEGRE(r - 1);
+  // The texts of the fingering before it (row 0, empty, for rank 1), except at rank 11, which
+  // takes those of row 2.
+  const int from = r == 11 ? 2 : r - 1;
+  d.NOTE(r) = d.NOTE(from);
+  d.JMES(r) = d.JMES(from);
+  d.IDEGRE(r) = d.IDEGRE(from);
   d.IRANG(r) = std::to_string(r);
   return Outcome::success();
 }

@@ -237,10 +237,11 @@ TEST_F(FingeringTable, InsertAtRanksOneFiveAndEleven) {
     EXPECT_EQ(doc_->NTESS, 14);
     EXPECT_EQ(w->txtNtess->text(), "14");
     for (int j = 1; j <= doc_->NTROU; ++j) EXPECT_EQ(doc_->IDOIGT(r, j), 0);
-    const std::string previous = r == 1 ? "" : before.NOTE(r - 1);
+    const int from = r == 11 ? 2 : r - 1;  // rank 11 takes the texts of row 2
+    const std::string previous = r == 1 ? "" : before.NOTE(from);
     EXPECT_EQ(doc_->NOTE(r), previous);
-    EXPECT_EQ(doc_->IDEGRE(r), r == 1 ? "" : before.IDEGRE(r - 1));
-    EXPECT_EQ(doc_->JMES(r), r == 1 ? "" : before.JMES(r - 1));
+    EXPECT_EQ(doc_->IDEGRE(r), r == 1 ? "" : before.IDEGRE(from));
+    EXPECT_EQ(doc_->JMES(r), r == 1 ? "" : before.JMES(from));
     for (int f = 1; f <= 14; ++f) {
       EXPECT_EQ(doc_->IRANG(f), std::to_string(f));
       if (f != r) {

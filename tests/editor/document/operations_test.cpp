@@ -243,9 +243,10 @@ TEST(InsererDoigte, OpenRowWithTheTextsOfThePreviousOne) {
     ASSERT_TRUE(insertFingering(d, r).ok);
     EXPECT_EQ(d.NTESS, 13);
     for (int j = 1; j <= 4; ++j) EXPECT_EQ(d.IDOIGT(r, j), 0);
-    EXPECT_EQ(d.NOTE(r), before.NOTE(r - 1));
-    EXPECT_EQ(d.JMES(r), before.JMES(r - 1));
-    EXPECT_EQ(d.IDEGRE(r), before.IDEGRE(r - 1));
+    const int texts = r == 11 ? 2 : r - 1;  // rank 11 takes the texts of row 2
+    EXPECT_EQ(d.NOTE(r), before.NOTE(texts));
+    EXPECT_EQ(d.JMES(r), before.JMES(texts));
+    EXPECT_EQ(d.IDEGRE(r), before.IDEGRE(texts));
     EXPECT_EQ(d.IRANG(r), std::to_string(r));
     for (int f = 1; f <= 13; ++f) {
       if (f == r) continue;
