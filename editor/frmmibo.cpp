@@ -333,6 +333,7 @@ bool frmMibo::ouvrirFichier(const QString& path) {
     return false;
   }
   txtNomInstrument->setText(QString::fromStdString(doc_.nomInstrument));
+  txtNomInstrument->setCursorPosition(0);  // show the beginning of a long name
   redessiner();
   return true;
 }
