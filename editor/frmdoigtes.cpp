@@ -8,6 +8,7 @@
 
 #include "boxes.h"
 #include "captions.h"
+#include "dialogoutils.h"
 #include "frmmibo.h"
 #include "localnumbers.h"
 #include "picture.h"
@@ -33,28 +34,12 @@ QLabel* label(QWidget* parent, const char* text, double l, double t, double w, d
   return lab;
 }
 
-// The window of `main` that is open (one being closed is hidden and no longer counts).
-frmDoigtes* openWindow(frmMibo& main) {
-  for (auto* w : main.findChildren<frmDoigtes*>(QString(), Qt::FindDirectChildrenOnly))
-    if (w->isVisible()) return w;
-  return nullptr;
-}
-
 }  // namespace
 
-frmDoigtes* frmDoigtes::afficher(frmMibo& main) {
-  if (auto* open = openWindow(main)) {
-    open->raise();
-    open->activateWindow();
-    return open;
-  }
-  auto* window = new frmDoigtes(main);
-  window->show();
-  return window;
-}
+frmDoigtes* frmDoigtes::afficher(frmMibo& main) { return showWindowOf<frmDoigtes>(main); }
 
 void frmDoigtes::refresh(frmMibo& main) {
-  if (auto* open = openWindow(main)) open->rebuildChart();
+  if (auto* open = openWindowOf<frmDoigtes>(main)) open->rebuildChart();
 }
 
 frmDoigtes::frmDoigtes(frmMibo& main) : QWidget(&main, Qt::Window), main_(main) {

@@ -9,6 +9,7 @@
 
 #include "boxes.h"
 #include "captions.h"
+#include "dialogoutils.h"
 #include "frmdoigtes.h"
 #include "frmmibo.h"
 #include "localnumbers.h"
@@ -22,42 +23,9 @@ namespace {
 
 const char* const kErreurNumero = "Erreur sur le numéro de tronçon";
 
-// A millimetre box and its spin button: each press adds or takes 0.1 mm, without limits; a text
-// that is not a number stays as it is.
-void connectSpin(tk::SpinButton* spin, QLineEdit* box) {
-  auto step = [box](double delta) {
-    const auto next = spinStep(box->text().toStdString(), decimalSeparator(), delta);
-    if (next) box->setText(QString::fromStdString(*next));
-  };
-  QObject::connect(spin, &tk::SpinButton::spinDown, box, [step] { step(-0.1); });
-  QObject::connect(spin, &tk::SpinButton::spinUp, box, [step] { step(0.1); });
-}
-
-QLineEdit* millimetreBox(QWidget* frame) {
-  auto* box = new QLineEdit(frame);
-  box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return box;
-}
-
-// The window of `main` that is open (one being closed is hidden and no longer counts).
-frmTroncon* openWindow(frmMibo& main) {
-  for (auto* w : main.findChildren<frmTroncon*>(QString(), Qt::FindDirectChildrenOnly))
-    if (w->isVisible()) return w;
-  return nullptr;
-}
-
 }  // namespace
 
-frmTroncon* frmTroncon::afficher(frmMibo& main) {
-  if (auto* open = openWindow(main)) {
-    open->raise();
-    open->activateWindow();
-    return open;
-  }
-  auto* dialog = new frmTroncon(main);
-  dialog->show();
-  return dialog;
-}
+frmTroncon* frmTroncon::afficher(frmMibo& main) { return showWindowOf<frmTroncon>(main); }
 
 frmTroncon::frmTroncon(frmMibo& main) : QDialog(&main), main_(main) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -137,9 +105,9 @@ frmTroncon::frmTroncon(frmMibo& main) : QDialog(&main), main_(main) {
   tk::placeTwips(cmdAnnul, 5625, 4140, 1545, 420);
   for (QPushButton* b : {cmdSupprimer, cmdCreer, cmdOK, cmdAnnul}) b->setAutoDefault(false);
 
-  connectSpin(spinD0, txtD0);
-  connectSpin(spinDL, txtDL);
-  connectSpin(spinL, txtL);
+  connectMillimetreSpin(spinD0, txtD0);
+  connectMillimetreSpin(spinDL, txtDL);
+  connectMillimetreSpin(spinL, txtL);
   connect(txtTroncon, &QLineEdit::textChanged, this, [this] { txtTroncon_Change(); });
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(cmdAnnul, &QPushButton::clicked, this, [this] { cmdAnnul_Click(); });

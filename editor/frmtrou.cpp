@@ -7,6 +7,7 @@
 
 #include "boxes.h"
 #include "captions.h"
+#include "dialogoutils.h"
 #include "frmdoigtes.h"
 #include "frmmibo.h"
 #include "localnumbers.h"
@@ -20,40 +21,9 @@ namespace {
 
 const char* const kErreurNumero = "Erreur sur le numéro de trou";
 
-void connectSpin(tk::SpinButton* spin, QLineEdit* box) {
-  auto step = [box](double delta) {
-    const auto next = spinStep(box->text().toStdString(), decimalSeparator(), delta);
-    if (next) box->setText(QString::fromStdString(*next));
-  };
-  QObject::connect(spin, &tk::SpinButton::spinDown, box, [step] { step(-0.1); });
-  QObject::connect(spin, &tk::SpinButton::spinUp, box, [step] { step(0.1); });
-}
-
-QLineEdit* millimetreBox(QWidget* frame) {
-  auto* box = new QLineEdit(frame);
-  box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return box;
-}
-
-// The window of `main` that is open (one being closed is hidden and no longer counts).
-frmTrou* openWindow(frmMibo& main) {
-  for (auto* w : main.findChildren<frmTrou*>(QString(), Qt::FindDirectChildrenOnly))
-    if (w->isVisible()) return w;
-  return nullptr;
-}
-
 }  // namespace
 
-frmTrou* frmTrou::afficher(frmMibo& main) {
-  if (auto* open = openWindow(main)) {
-    open->raise();
-    open->activateWindow();
-    return open;
-  }
-  auto* dialog = new frmTrou(main);
-  dialog->show();
-  return dialog;
-}
+frmTrou* frmTrou::afficher(frmMibo& main) { return showWindowOf<frmTrou>(main); }
 
 frmTrou::frmTrou(frmMibo& main) : QDialog(&main), main_(main) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -100,9 +70,9 @@ frmTrou::frmTrou(frmMibo& main) : QDialog(&main), main_(main) {
   tk::placeTwips(cmdAnnul, 4125, 1575, 1230, 420);
   for (QPushButton* b : {cmdOK, cmdAnnul}) b->setAutoDefault(false);
 
-  connectSpin(spinD0, txtD0);
-  connectSpin(spinDL, txtDL);
-  connectSpin(spinL, txtL);
+  connectMillimetreSpin(spinD0, txtD0);
+  connectMillimetreSpin(spinDL, txtDL);
+  connectMillimetreSpin(spinL, txtL);
   connect(txtTrou, &QLineEdit::textChanged, this, [this] { txtTrou_Change(); });
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(cmdAnnul, &QPushButton::clicked, this, [this] { cmdAnnul_Click(); });
