@@ -58,6 +58,19 @@ void appendExitSegment(Model& m) {
 
 }  // namespace
 
+void completeModel(Model& m) {
+  m.LSEG1 = m.bore.LSEG(1);
+  m.DLSEG1 = m.bore.DLSEG(1);
+  m.air.RHOC = static_cast<float>(std::sqrt(static_cast<double>(m.air.PATM) * m.air.GAMMA * m.air.RHOA));
+  m.sweep.NBAL = 300;
+  m.profile.NPTS = 40;
+  if (m.exc.IACC < 0) appendExitSegment(m);
+  // LSEGA is read by the side-embouchure corrections only; an instrument without holes has no
+  // segment below its mouthpiece segment.
+  m.LSEGA = m.NTROU >= 1 ? m.bore.LSEG(m.NTROU) : 0.0f;
+  m.LSEGB = m.bore.LSEG(m.NSEG);
+}
+
 int runEngine(std::istream& keyboard, std::ostream& console, Model& m) {
   std::ifstream data(kDataFile, std::ios::binary);
   if (!data) {
@@ -82,14 +95,7 @@ int runEngine(std::istream& keyboard, std::ostream& console, Model& m) {
   files.out << read.echo;
   writeResultsHeader(files.out);
 
-  m.LSEG1 = m.bore.LSEG(1);
-  m.DLSEG1 = m.bore.DLSEG(1);
-  m.air.RHOC = static_cast<float>(std::sqrt(static_cast<double>(m.air.PATM) * m.air.GAMMA * m.air.RHOA));
-  m.sweep.NBAL = 300;
-  m.profile.NPTS = 40;
-  if (m.exc.IACC < 0) appendExitSegment(m);
-  m.LSEGA = m.bore.LSEG(m.NTROU);
-  m.LSEGB = m.bore.LSEG(m.NSEG);
+  completeModel(m);
   files.out.flush();
   if (!prepare(m, message)) {
     console << message << std::endl;
