@@ -269,6 +269,21 @@ Outcome enregistrerFusion(Document& doc) {
                             ") : rien n'a été enregistré.");
 
   std::error_code ec;
+  // A target that is a link is saved through it: the new file goes beside the file the link
+  // points to and replaces that file, so the link stays. Something that exists and is not a
+  // regular file (a folder, a device) is never replaced.
+  fs::path target = doc.fichierCible;
+  if (fs::is_symlink(target, ec)) {
+    const fs::path real = fs::weakly_canonical(target, ec);
+    if (!ec) target = real;
+  }
+  ec.clear();
+  const auto targetStatus = fs::status(target, ec);
+  if (!ec && fs::exists(targetStatus) && !fs::is_regular_file(targetStatus))
+    return Outcome::failure("Impossible d'écrire le fichier \"" + doc.fichierCible +
+                            "\" : ce n'est pas un fichier ordinaire, il n'a pas été modifié.");
+  ec.clear();
+
   const fs::path temporary = kTemporaryFile;
   if (!writeWholeFile(temporary, merged)) {
     fs::remove(temporary, ec);
@@ -278,7 +293,6 @@ Outcome enregistrerFusion(Document& doc) {
   }
 
   // A complete copy beside the target, then one rename over it: the target is never partial.
-  const fs::path target = doc.fichierCible;
   fs::path beside = target;
   beside += ".mibonew";
   bool copied = fs::copy_file(temporary, beside, fs::copy_options::overwrite_existing, ec) && !ec;
