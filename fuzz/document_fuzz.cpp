@@ -6,7 +6,8 @@
 // Besides the sanitizers, the target checks the promises of the two commands:
 // - a failed load leaves the document as it was (here: the empty document);
 // - a save either writes its whole target or fails with a message and writes nothing;
-// - a file the editor wrote loads again, and saving it again writes the same bytes.
+// - a file the editor wrote loads again with the same counts and numbers, and saving it again
+//   writes the same bytes (after one round for texts that a save normalises).
 
 #include <stdlib.h>
 
@@ -60,6 +61,23 @@ std::string bytesOf(const fs::path& path) {
   return bytes;
 }
 
+void expectSameNumbers(const miboedit::Document& a, const miboedit::Document& b) {
+  if (a.NTROU != b.NTROU || a.NTESS != b.NTESS || a.NTESSG != b.NTESSG || a.NTESSB != b.NTESSB)
+    fault("reload of a saved file", "counts differ");
+  const int n = a.NTROU;
+  for (int i = 1; i <= n + 1; ++i)
+    if (a.D0SEG(i) != b.D0SEG(i) || a.DLSEG(i) != b.DLSEG(i) || a.CSEG(i) != b.CSEG(i) ||
+        a.LSEG(i) != b.LSEG(i))
+      fault("reload of a saved file", "segment " + std::to_string(i) + " differs");
+  for (int j = 1; j <= n; ++j)
+    if (a.D0TROU(j) != b.D0TROU(j) || a.DLTROU(j) != b.DLTROU(j) || a.HTROU(j) != b.HTROU(j) ||
+        a.ICLE(j) != b.ICLE(j) || a.HCLE(j) != b.HCLE(j))
+      fault("reload of a saved file", "hole " + std::to_string(j) + " differs");
+  for (int i = 1; i <= a.NTESS; ++i)
+    for (int j = 1; j <= n; ++j)
+      if (a.IDOIGT(i, j) != b.IDOIGT(i, j)) fault("reload of a saved file", "fingering state differs");
+}
+
 miboedit::Document document;
 miboedit::Document reloaded;
 
@@ -88,13 +106,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
-  // The merged file is the editor's own: it loads, and merging it again changes nothing.
+  // The merged file is the editor's own: it loads with every count and number that was saved.
   reloaded = miboedit::Document{};
-  if (miboedit::chargerFichier(reloaded, target.string()).ok) {
-    reloaded.fichierCible = again.string();
-    save = mergeInPrivateFolder(reloaded);
-    if (!save.ok) fault("second save", save.message);
-    if (bytesOf(target) != bytesOf(again)) fault("second save", "bytes differ");
+  load = miboedit::chargerFichier(reloaded, target.string());
+  if (!load.ok) fault("reload of a saved file", load.message);
+  expectSameNumbers(document, reloaded);
+
+  // Saving it again changes nothing, once texts have been through one save (a text is cut at a
+  // comma and trimmed when read): the third save writes the bytes of the second.
+  reloaded.fichierCible = again.string();
+  if (!mergeInPrivateFolder(reloaded).ok) fault("second save", "refused");
+  if (bytesOf(target) != bytesOf(again)) {
+    miboedit::Document third;
+    if (!miboedit::chargerFichier(third, again.string()).ok) fault("third load", "refused");
+    third.fichierCible = target.string();
+    if (!mergeInPrivateFolder(third).ok) fault("third save", "refused");
+    if (bytesOf(target) != bytesOf(again)) fault("third save", "the bytes still change");
   }
   std::error_code ec;
   fs::remove(target, ec);

@@ -230,6 +230,10 @@ bool mergedText(const Document& doc, const std::string& source, std::string& out
     std::string note = doc.NOTE(i);
     for (std::size_t len = utf8Length(note); len < 6; ++len) note += ' ';
     std::string text = "'" + note + "'" + doc.JMES(i) + "\t" + doc.IRANG(i) + "\t" + doc.IDEGRE(i);
+    // A row is one line (the next save skips one line per row): line ends inside the texts, which
+    // a quoted text item may have brought in, become blanks, as in the name line.
+    for (char& c : text)
+      if (c == '\r' || c == '\n') c = ' ';
     out += encodeText(text, doc.encoding) + eol;
   }
   while (r.readRawLine(line)) out += line;

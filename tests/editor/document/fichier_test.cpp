@@ -480,5 +480,26 @@ TEST_F(Fichier, SavesThatCannotBeWrittenLeaveThePreviousFile) {
   EXPECT_EQ(loaded(dir_ / "real" / "linked.dat").LSEG(1), 0.07f);
 }
 
+// A fingering text in double quotes whose quote is not closed on its line ends with the line, so
+// the rows are the lines the save replaces; a text holding a line end is saved on one line.
+TEST_F(Fichier, RowTextsStayOnOneLine) {
+  std::string full = readBytes(fixture("instrument8.dat"));
+  full = replaced(full, "'Fa    '-3.5\t2\t2\n", "\"Fa    x-3.5\t2\t2\n");
+  writeBytes(dir_ / "q.dat", full);
+  Document d = loaded(dir_ / "q.dat");
+  EXPECT_EQ(d.IDEGRE(2), "2");
+  EXPECT_EQ(d.NOTE(3), "Sol");
+  d.IDEGRE(2) = "2\nsuite";
+  d.fichierCible = (dir_ / "saved.dat").string();
+  ASSERT_TRUE(enregistrerFusion(d).ok);
+  const std::string saved = readBytes(dir_ / "saved.dat");
+  EXPECT_NE(saved.find("'a    x'3.5\t2\t2 suite\n 0  0  1"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("'Re#   '-3.5\t8\t8\nEMBOUCHURE\n"), std::string::npos) << saved;
+  Document again = loaded(dir_ / "saved.dat");
+  again.fichierCible = (dir_ / "again.dat").string();
+  ASSERT_TRUE(enregistrerFusion(again).ok);
+  EXPECT_EQ(readBytes(dir_ / "again.dat"), saved);
+}
+
 }  // namespace
 }  // namespace miboedit
