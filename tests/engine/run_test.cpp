@@ -1,4 +1,11 @@
 // The run sequence end to end, on the built program.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -210,6 +217,49 @@ TEST(Run, CrlfHugeLinesAndNumbersInTextPlacesAreRead) {
   ASSERT_EQ(texts.run("0\n\n"), 0) << texts.console;
   EXPECT_EQ(texts.lines(" pitch.out").at(0).substr(12, 11), "     440   ");
   EXPECT_EQ(texts.lines("mibo25.out").at(1).substr(0, 5), "12345");
+}
+
+// A run killed in the middle leaves, in every result file, the whole lines of the fingerings
+// computed before: what a view of the editor reads at that moment.
+TEST(Run, AKilledRunLeavesWholeLinesOfTheFingeringsComputed) {
+  EngineRun e;
+  e.writeInstrument(cylinder(60, 40).str());
+  std::ofstream(e.folder() / "keyboard.txt") << "0\n";
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::chdir(e.folder().c_str()) != 0 || !std::freopen("keyboard.txt", "r", stdin) ||
+        !std::freopen("console.txt", "w", stdout))
+      ::_exit(127);
+    ::execl(VEXA4_PATH, VEXA4_PATH, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const auto justess = e.folder() / "justess.out";
+  std::error_code ec;
+  for (int waited = 0; waited < 60000; ++waited) {
+    const auto size = std::filesystem::file_size(justess, ec);
+    if (!ec && size > 0) break;
+    ::usleep(1000);
+  }
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
+
+  const auto expectWholeLines = [&](const std::string& name, std::size_t width) {
+    const std::string text = e.file(name);
+    EXPECT_EQ(text.size() % (width + 1), 0u) << name;
+    for (const std::string& line : e.lines(name)) EXPECT_EQ(line.size(), width) << name << ": " << line;
+    return e.lines(name).size();
+  };
+  const std::size_t done = expectWholeLines("justess.out", 28);
+  EXPECT_GE(done, 1u);
+  EXPECT_LT(done, 40u);
+  const std::size_t pitched = expectWholeLines(" pitch.out", 45);
+  EXPECT_LE(pitched > done ? pitched - done : done - pitched, 1u);
+  const std::string out = e.file("mibo25.out");
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.back(), '\n');
 }
 
 }  // namespace

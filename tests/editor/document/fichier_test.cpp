@@ -11,6 +11,7 @@ namespace {
 
 using testing::ScratchFolder;
 using testing::fixture;
+using testing::sourceDir;
 using testing::readBytes;
 using testing::writeBytes;
 namespace fs = std::filesystem;
@@ -499,6 +500,20 @@ TEST_F(Fichier, RowTextsStayOnOneLine) {
   again.fichierCible = (dir_ / "again.dat").string();
   ASSERT_TRUE(enregistrerFusion(again).ok);
   EXPECT_EQ(readBytes(dir_ / "again.dat"), saved);
+}
+
+// Text after a value on its line shifts the line reading of the merge against the item reading of
+// the load: the merged file would read as another instrument, so it is not written.
+TEST_F(Fichier, ASaveThatWouldNotReadBackIsRefused) {
+  const fs::path source = sourceDir() / "tests" / "fuzz" / "document" / "text-after-value.dat";
+  Document d = loaded(source);
+  d.fichierCible = (dir_ / "saved.dat").string();
+  Outcome o = enregistrerFusion(d);
+  EXPECT_FALSE(o.ok);
+  EXPECT_NE(o.message.find("ne se relirait pas comme cet instrument, rien n'a été enregistré"),
+            std::string::npos) << o.message;
+  EXPECT_FALSE(fs::exists(dir_ / "saved.dat"));
+  EXPECT_FALSE(fs::exists(kTemporaryFile));
 }
 
 }  // namespace
