@@ -6,6 +6,7 @@
 
 #include "document.h"
 #include "frmmibo.h"
+#include "resultviews.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
 
   static miboedit::Document doc;  // the instrument shared by every window
   miboedit::frmMibo main(doc);
+  miboedit::installResultWindows(main);
   main.show();
   const QStringList args = QApplication::arguments();
   // Absolute, so that a later change of the current directory does not move the source.

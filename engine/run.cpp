@@ -65,8 +65,8 @@ void completeModel(Model& m) {
   m.sweep.NBAL = 300;
   m.profile.NPTS = 40;
   if (m.exc.IACC < 0) appendExitSegment(m);
-  // LSEGA is read by the side-embouchure corrections only; an instrument without holes has no
-  // segment below its mouthpiece segment.
+  // LSEGA is the top bore segment below the exit segment; without holes there is none (it is
+  // only read for a side embouchure, which always has one).
   m.LSEGA = m.NTROU >= 1 ? m.bore.LSEG(m.NTROU) : 0.0f;
   m.LSEGB = m.bore.LSEG(m.NSEG);
 }

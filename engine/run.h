@@ -9,13 +9,12 @@
 
 namespace vexa {
 
-// What the run does between reading the instrument and preparing the computation: remembers the
-// lengths as read, computes RHOC, sets the sweep and profile sizes and, for a side embouchure
-// (IACC < 0), appends the exit segment and its dummy hole.
-void completeModel(Model& m);
-
 // Runs the engine in the current folder; returns the exit status (0, or 1 after a French error
 // message on the console). The model is owned by the caller and lives for the whole run.
 int runEngine(std::istream& keyboard, std::ostream& console, Model& m);
+
+// After reading: the lengths the fingerings rebuild from, RHOC, the sweep and profile sizes,
+// and the exit segment of a side embouchure.
+void completeModel(Model& m);
 
 }  // namespace vexa

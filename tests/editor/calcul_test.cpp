@@ -1,0 +1,255 @@
+#include "calcul.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <csignal>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "frmconsole.h"
+#include "frmimpedance.h"
+#include "frmjustesse.h"
+#include "frmpression.h"
+#include "frmversion.h"
+#include "picture.h"
+#include "resultfolder.h"
+#include "twips.h"
+
+namespace miboedit {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Calcul : public testing::ResultFolder {
+ protected:
+  void installEngine() {
+    const fs::path engine = dir_ / nomProgrammeMoteur().toStdString();
+    fs::copy_file(VEXA4_PATH, engine, fs::copy_options::overwrite_existing);
+    fs::permissions(engine, fs::perms::owner_all, fs::perm_options::add);
+  }
+  void openExample(const char* name) {
+    const fs::path p = fs::path(MIBO_SOURCE_DIR) / "examples" / name;
+    ASSERT_TRUE(main_->ouvrirFichier(QString::fromStdString(p.string())));
+  }
+  std::vector<frmConsole*> consoles() const {
+    std::vector<frmConsole*> out;
+    for (frmConsole* c : main_->findChildren<frmConsole*>()) out.push_back(c);
+    return out;
+  }
+  // Types a line in the console and presses Enter, as the user does.
+  static void answer(frmConsole* c, const QString& text) {
+    c->txtEntree->setFocus();
+    if (!text.isEmpty()) QTest::keyClicks(c->txtEntree, text);
+    QTest::keyClick(c->txtEntree, Qt::Key_Return);
+  }
+  // A whole run in the console: the fingering number, then Enter at the final pause.
+  void runEngine(frmConsole* c, const QString& fingering) {
+    ASSERT_TRUE(waitFor([c] { return c->texte().contains("donner le no du doigte"); }))
+        << c->texte().toStdString();
+    answer(c, fingering);
+    ASSERT_TRUE(waitFor([c] { return c->texte().contains("Press Enter"); })) << c->texte().toStdString();
+    answer(c, QString());
+    ASSERT_TRUE(waitFor([c] { return c->termine(); }));
+  }
+  static void screenshot(QWidget* w, const char* name) {
+    const QByteArray dir = qgetenv("MIBO_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    fs::create_directories(dir.toStdString());
+    w->grab().save(QString::fromUtf8(dir) + '/' + QLatin1String(name));
+  }
+  static int lineCount(const fs::path& p) {
+    std::ifstream in(p);
+    std::string l;
+    int n = 0;
+    while (std::getline(in, l)) ++n;
+    return n;
+  }
+};
+
+TEST_F(Calcul, HelpBox) {
+  main_->Aide->trigger();
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].text, "Démerdes-toi !!!");
+  EXPECT_EQ(dialogs_.messages[0].title, "AIDE À ÉCRIRE");
+  EXPECT_EQ(dialogs_.messages[0].icon, tk::Icon::Exclamation);
+  EXPECT_EQ(dialogs_.messages[0].buttons, tk::Buttons::Ok);
+}
+
+TEST_F(Calcul, AboutBoxIsModalUntilOk) {
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<frmVersion*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    seen = true;
+    EXPECT_TRUE(box->isModal());
+    EXPECT_EQ(box->windowTitle(), "A propos de ...");
+    EXPECT_EQ(box->size(), tk::twipsRect(0, 0, 4860, 1350).size());
+    EXPECT_EQ(box->Label1->text(), "MiboEdit");
+    EXPECT_TRUE(box->Label1->font().bold());
+    EXPECT_DOUBLE_EQ(box->Label1->font().pointSizeF(), 15.75);
+    EXPECT_EQ(box->Label1->pos(), tk::twipsRect(840, 240, 1335, 495).topLeft());
+    EXPECT_EQ(box->Label2->text(), "Version 1.3 du 24/09/2003");
+    EXPECT_EQ(box->Label2->pos(), tk::twipsRect(480, 840, 2055, 255).topLeft());
+    EXPECT_GE(box->Label2->width(), box->Label2->sizeHint().width());  // not cut
+    EXPECT_LT(box->Label2->geometry().right(), box->cmdFermer->x());
+    EXPECT_EQ(box->cmdFermer->text(), "OK");
+    EXPECT_EQ(box->cmdFermer->geometry(), tk::twipsRect(3360, 360, 855, 735));
+    screenshot(box, "frmVersion.png");
+    QTest::mouseClick(box->cmdFermer, Qt::LeftButton);
+  });
+  main_->Version->trigger();  // returns once the box is closed
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(Calcul, WithNoFileOpenedNothingIsWritten) {
+  installEngine();
+  QTest::mouseClick(main_->cmdCalcul, Qt::LeftButton);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_TRUE(dialogs_.messages[0].text.contains("Aucun instrument n'est ouvert"));
+  EXPECT_EQ(dialogs_.messages[0].title, "CALCULER");
+  EXPECT_FALSE(fs::exists(dir_ / "mibo25.dat"));
+  EXPECT_FALSE(fs::exists(dir_ / "mibotmp.dat"));
+  EXPECT_TRUE(consoles().empty());
+}
+
+TEST_F(Calcul, MissingOrUnstartableEngineIsReported) {
+  openExample("flute.dat");
+  // No engine in the start folder (nor beside the test program).
+  EXPECT_EQ(calculer(*main_), nullptr);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_TRUE(dialogs_.messages[0].text.contains("introuvable"));
+  EXPECT_TRUE(dialogs_.messages[0].text.contains(QString::fromStdString((dir_ / "vexa4").string())));
+  EXPECT_TRUE(fs::exists(dir_ / "mibo25.dat"));  // the merge came first
+  EXPECT_TRUE(consoles().empty());
+
+  // A file of that name that cannot be run.
+  write("vexa4", "not a program\n");
+  fs::permissions(dir_ / "vexa4", fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+  EXPECT_EQ(calculer(*main_), nullptr);
+  ASSERT_EQ(dialogs_.messages.size(), 2u);
+  EXPECT_TRUE(dialogs_.messages[1].text.contains("n'a pas pu être lancé"));
+  EXPECT_TRUE(consoles().empty());
+  EXPECT_TRUE(main_->isVisible());
+}
+
+TEST_F(Calcul, EndToEndWithTheRealEngine) {
+  installEngine();
+  openExample("clarinette.dat");
+  const int fingerings = doc_.NTESS;
+  ASSERT_GT(fingerings, 1);
+
+  // All fingerings: answer 0 in the console.
+  QDir::setCurrent(QDir::tempPath());  // CALCULER makes the start folder current again
+  QTest::mouseClick(main_->cmdCalcul, Qt::LeftButton);
+  ASSERT_EQ(consoles().size(), 1u);
+  frmConsole* c = consoles()[0];
+  EXPECT_TRUE(c->isVisible());
+  settle();
+  EXPECT_TRUE(c->isActiveWindow());
+  EXPECT_EQ(QApplication::focusWidget(), c->txtEntree);
+  EXPECT_EQ(fs::canonical(QDir::currentPath().toStdString()), fs::canonical(dir_));
+  EXPECT_TRUE(fs::exists(dir_ / "mibo25.dat"));
+  runEngine(c, "0");
+  EXPECT_EQ(c->codeSortie(), 0);
+  EXPECT_TRUE(c->isVisible());  // stays open after the end
+  EXPECT_TRUE(c->texte().contains("code de sortie 0"));
+  EXPECT_FALSE(c->txtEntree->isEnabled());
+  screenshot(c, "console.png");
+
+  // The intonation view: one line per fingering with the engine's cents.
+  main_->mnuJust->trigger();
+  settle();
+  frmJustesse* j = views_->justesse;
+  ASSERT_NE(j, nullptr);
+  ASSERT_EQ(j->lstJustesse->count(), fingerings);
+  std::ifstream in(dir_ / "justess.out");
+  for (int i = 0; i < fingerings; ++i) {
+    int k = 0;
+    double jmes = 0, cents = 0;
+    ASSERT_TRUE(in >> k >> jmes >> cents);
+    const QStringList fields = j->lstJustesse->item(i)->text().split("  ");
+    ASSERT_EQ(fields.size(), 3) << j->lstJustesse->item(i)->text().toStdString();
+    EXPECT_EQ(fields[0].toInt(), i + 1);
+    EXPECT_EQ(k, i + 1);
+    EXPECT_DOUBLE_EQ(fields[1].toDouble(), jmes);
+    EXPECT_DOUBLE_EQ(fields[2].toDouble(), cents);
+    EXPECT_DOUBLE_EQ(j->ecart()(i + 1), cents);
+  }
+  EXPECT_EQ(j->picJustesse->drawn().size(), 2u * fingerings + 1);  // bars, outlines, axis
+  screenshot(j, "frmJustesse.png");
+
+  // One fingering: the pressure profile and the impedance curve.
+  QTest::mouseClick(main_->cmdCalcul, Qt::LeftButton);
+  ASSERT_EQ(consoles().size(), 2u);
+  frmConsole* c2 = consoles()[0] == c ? consoles()[1] : consoles()[0];
+  runEngine(c2, "3");
+  EXPECT_EQ(c2->codeSortie(), 0);
+  const int pressLines = lineCount(dir_ / "press.out");
+  ASSERT_GT(pressLines, 1);
+
+  main_->mnuPress->trigger();
+  settle();
+  frmPression* p = views_->pression;
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->lstPression->count(), pressLines);
+  EXPECT_GT(p->pressionMax, 0.0f);
+  QTest::mouseClick(p->cmdTracerPress, Qt::LeftButton);
+  int red = 0;
+  for (const tk::Primitive& q : main_->picPerce->drawn())
+    red += q.kind == tk::Primitive::Kind::Line && q.color == QColor(255, 0, 0);
+  EXPECT_EQ(red, pressLines - 1);
+  screenshot(p, "frmPression.png");
+  screenshot(main_.get(), "frmMibo-pression.png");
+
+  main_->mnuImp->trigger();
+  settle();
+  frmImpedance* z = views_->impedance;
+  ASSERT_NE(z, nullptr);
+  EXPECT_EQ(z->donnees().freqImp.size(), 300u);
+  EXPECT_FALSE(z->donnees().passages.empty());
+  EXPECT_EQ(z->etiquettes().size(), z->donnees().passages.size());
+  EXPECT_GE(z->lstImpedance->count(), 300);
+  EXPECT_TRUE(z->donnees().etat.complet);
+  screenshot(z, "frmImpedance.png");
+
+  // The intonation view activated again shows the empty file of a single-fingering run.
+  j->Form_Activate();
+  EXPECT_EQ(j->lstJustesse->count(), 0);
+}
+
+TEST_F(Calcul, TwoClicksStartTwoRunsAndClosingAConsoleEndsItsRun) {
+  installEngine();
+  openExample("flute.dat");
+  QTest::mouseClick(main_->cmdCalcul, Qt::LeftButton);
+  QTest::mouseClick(main_->cmdCalcul, Qt::LeftButton);
+  std::vector<frmConsole*> both = consoles();
+  ASSERT_EQ(both.size(), 2u);
+  for (frmConsole* c : both) runEngine(c, "1");
+  for (frmConsole* c : both) EXPECT_EQ(c->codeSortie(), 0);
+  EXPECT_EQ(lineCount(dir_ / "zim.out"), 300);
+
+  // A run left waiting at the prompt ends with its console.
+  QTest::mouseClick(main_->cmdCalcul, Qt::LeftButton);
+  ASSERT_EQ(consoles().size(), 3u);
+  frmConsole* waiting = nullptr;
+  for (frmConsole* c : consoles())
+    if (!c->termine()) waiting = c;
+  ASSERT_NE(waiting, nullptr);
+  ASSERT_TRUE(waitFor([waiting] { return waiting->texte().contains("donner le no"); }));
+  EXPECT_TRUE(waiting->enCours());
+  QPointer<frmConsole> guard(waiting);
+  waiting->close();
+  ASSERT_TRUE(waitFor([&guard] { return guard.isNull(); }));
+  EXPECT_EQ(consoles().size(), 2u);
+}
+
+}  // namespace
+}  // namespace miboedit
