@@ -126,11 +126,13 @@ int runEngine(std::istream& keyboard, std::ostream& console, Model& m) {
     f.NTESS = m.KCHOIX;
     first = m.KCHOIX;
   }
+  // The editor may read the result files while the engine runs: each fingering's lines reach the
+  // files whole as soon as it is computed, and stay whole if the run is killed.
   for (int i = first; i <= f.NTESS; ++i) {
     resonancePass(m, i, files, console);
     criteriaPass(m, i, files, console);
+    for (std::ofstream* s : {&files.out, &files.zim, &files.press, &files.justess, &files.pitch}) s->flush();
   }
-  for (std::ofstream* s : {&files.out, &files.zim, &files.press, &files.justess, &files.pitch}) s->flush();
 
   console << "Press Enter to Continue." << std::endl;
   std::string line;

@@ -1,5 +1,6 @@
 #include "fichier.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -77,12 +78,10 @@ void readRun(ListReader& r, Column<float>& column, int count, const char* name) 
   for (int i = 1; i <= count; ++i) need(r.readFloat(column(i)), r, name);
 }
 
-}  // namespace
 
-Outcome chargerFichier(Document& doc, const std::string& path) {
-  std::string bytes;
-  if (!readFileBytes(path, bytes))
-    return Outcome::failure("Impossible d'ouvrir le fichier \"" + path + "\".");
+// Reads the bytes of an instrument file into doc, as chargerFichier does; path names the file in
+// the messages and becomes fichierSource.
+Outcome loadBytes(Document& doc, const std::string& bytes, const std::string& path) {
   ListReader r(bytes);
 
   Document loaded = doc;
@@ -167,6 +166,36 @@ Outcome chargerFichier(Document& doc, const std::string& path) {
   return Outcome::success();
 }
 
+bool sameValue(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+// The counts and every number of the instrument agree (the texts are left out: a save cuts a
+// text at a comma and trims it, as the file's reading does).
+bool sameCountsAndNumbers(const Document& a, const Document& b) {
+  if (a.NTROU != b.NTROU || a.NTESS != b.NTESS || a.NTESSG != b.NTESSG || a.NTESSB != b.NTESSB)
+    return false;
+  const int n = a.NTROU;
+  for (int i = 1; i <= n + 1; ++i)
+    for (const Column<float> Document::*c : {&Document::D0SEG, &Document::DLSEG, &Document::CSEG, &Document::LSEG})
+      if (!sameValue((a.*c)(i), (b.*c)(i))) return false;
+  for (int j = 1; j <= n; ++j)
+    for (const Column<float> Document::*c :
+         {&Document::D0TROU, &Document::DLTROU, &Document::HTROU, &Document::ICLE, &Document::HCLE})
+      if (!sameValue((a.*c)(j), (b.*c)(j))) return false;
+  for (int i = 1; i <= a.NTESS; ++i)
+    for (int j = 1; j <= n; ++j)
+      if (a.IDOIGT(i, j) != b.IDOIGT(i, j)) return false;
+  return true;
+}
+
+}  // namespace
+
+Outcome chargerFichier(Document& doc, const std::string& path) {
+  std::string bytes;
+  if (!readFileBytes(path, bytes))
+    return Outcome::failure("Impossible d'ouvrir le fichier \"" + path + "\".");
+  return loadBytes(doc, bytes, path);
+}
+
 bool mergedText(const Document& doc, const std::string& source, std::string& out,
                 std::string& reason) {
   ListReader r(source);
@@ -230,6 +259,10 @@ bool mergedText(const Document& doc, const std::string& source, std::string& out
     std::string note = doc.NOTE(i);
     for (std::size_t len = utf8Length(note); len < 6; ++len) note += ' ';
     std::string text = "'" + note + "'" + doc.JMES(i) + "\t" + doc.IRANG(i) + "\t" + doc.IDEGRE(i);
+    // A row is one line (the next save skips one line per row): line ends inside the texts, which
+    // a quoted text item may have brought in, become blanks, as in the name line.
+    for (char& c : text)
+      if (c == '\r' || c == '\n') c = ' ';
     out += encodeText(text, doc.encoding) + eol;
   }
   while (r.readRawLine(line)) out += line;
@@ -267,8 +300,32 @@ Outcome enregistrerFusion(Document& doc) {
     return Outcome::failure("Le fichier source \"" + doc.fichierSource +
                             "\" n'a plus la forme attendue (" + reason +
                             ") : rien n'a été enregistré.");
+  // The merge reads the source by lines where the load read it by items: a source with text after
+  // a value on its line can merge into a file that reads as another instrument. Such a file is
+  // never written.
+  Document check;
+  if (!loadBytes(check, merged, doc.fichierCible).ok || !sameCountsAndNumbers(doc, check))
+    return Outcome::failure("Le fichier source \"" + doc.fichierSource +
+                            "\" n'a pas la forme attendue (du texte suit une valeur sur sa ligne ?) : "
+                            "le fichier enregistré ne se relirait pas comme cet instrument, rien "
+                            "n'a été enregistré.");
 
   std::error_code ec;
+  // A target that is a link is saved through it: the new file goes beside the file the link
+  // points to and replaces that file, so the link stays. Something that exists and is not a
+  // regular file (a folder, a device) is never replaced.
+  fs::path target = doc.fichierCible;
+  if (fs::is_symlink(target, ec)) {
+    const fs::path real = fs::weakly_canonical(target, ec);
+    if (!ec) target = real;
+  }
+  ec.clear();
+  const auto targetStatus = fs::status(target, ec);
+  if (!ec && fs::exists(targetStatus) && !fs::is_regular_file(targetStatus))
+    return Outcome::failure("Impossible d'écrire le fichier \"" + doc.fichierCible +
+                            "\" : ce n'est pas un fichier ordinaire, il n'a pas été modifié.");
+  ec.clear();
+
   const fs::path temporary = kTemporaryFile;
   if (!writeWholeFile(temporary, merged)) {
     fs::remove(temporary, ec);
@@ -278,7 +335,6 @@ Outcome enregistrerFusion(Document& doc) {
   }
 
   // A complete copy beside the target, then one rename over it: the target is never partial.
-  const fs::path target = doc.fichierCible;
   fs::path beside = target;
   beside += ".mibonew";
   bool copied = fs::copy_file(temporary, beside, fs::copy_options::overwrite_existing, ec) && !ec;

@@ -129,10 +129,14 @@ bool ListReader::readTextItem(std::string& item) {
     return false;
   }
   if (data_[pos_] == '"') {
-    std::size_t close = data_.find('"', pos_ + 1);
+    // The quoted text ends at its closing quote, or unclosed at the line end: an item never
+    // takes in the following lines (a fingering row is one line of the file).
+    std::size_t close = data_.find_first_of("\"\n", pos_ + 1);
+    const bool closed = close != std::string::npos && data_[close] == '"';
     std::size_t stop = close == std::string::npos ? data_.size() : close;
+    if (!closed && stop > pos_ + 1 && data_[stop - 1] == '\r') --stop;
     item.assign(data_, pos_ + 1, stop - pos_ - 1);
-    pos_ = close == std::string::npos ? data_.size() : close + 1;
+    pos_ = closed ? close + 1 : stop;
   } else {
     std::size_t stop = pos_;
     while (stop < data_.size() && data_[stop] != ',' && data_[stop] != '\n') ++stop;

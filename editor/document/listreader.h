@@ -7,7 +7,7 @@
 // Item reading (a list item): leading blanks (spaces, TABs) and line ends are skipped; a number
 // ends at a blank, a comma or a line end; a text item that does not begin with a double quote
 // runs to the next comma or line end (its trailing blanks dropped); a text item in double quotes
-// runs to the closing quote. After the item, trailing blanks and one following comma or line end
+// runs to the closing quote, or to the line end when the quote is not closed on its line. After the item, trailing blanks and one following comma or line end
 // are consumed, so that after the last value of a run the next line reading starts on the next
 // line. A run of values may span several lines. "." is the decimal separator whatever the
 // locale.

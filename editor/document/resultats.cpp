@@ -267,8 +267,10 @@ EchelleImpedance echelleImpedance(const Impedance& imp) {
     v = v / 2.0;
     ech.f = ech.f * 2.0;
   }
-  ech.B = static_cast<std::int32_t>(arrondiPair(imp.zmin / ech.e));
-  ech.T = static_cast<std::int32_t>(arrondiPair(imp.zmax / ech.f));
+  // Each end of the scale is divided by the factor of its own side of zero, as the points are:
+  // a curve entirely above zero (or below) then fills the plot instead of lying outside it.
+  ech.B = static_cast<std::int32_t>(arrondiPair(hauteurImpedance(ech, imp.zmin)));
+  ech.T = static_cast<std::int32_t>(arrondiPair(hauteurImpedance(ech, imp.zmax)));
   ech.gauche = imp.fmin;
   ech.droite = imp.fmax;
   if (ech.droite == ech.gauche) {

@@ -153,7 +153,8 @@ std::string ligneImpedance(std::int32_t omega, std::int32_t zim);
 
 // Scale of the impedance plot. ZIM values beyond +-32767 are brought into range by halving:
 // e for the negative side (from zmin), f for the positive side (from zmax). B and T are the
-// whole numbers nearest to zmin / e and zmax / f. The user scale runs from (gauche, haut) at the
+// whole numbers nearest to the heights of zmin and zmax (hauteurImpedance: zmin / e and
+// zmax / f when the curve crosses zero; a curve entirely above zero has B = zmin / f). The user scale runs from (gauche, haut) at the
 // top-left to (droite, bas) at the bottom-right; an axis with no extent (a single record, a
 // flat curve) is widened by one unit each way so that the plot can still be drawn.
 struct EchelleImpedance {

@@ -11,6 +11,7 @@ namespace {
 
 using testing::ScratchFolder;
 using testing::fixture;
+using testing::sourceDir;
 using testing::readBytes;
 using testing::writeBytes;
 namespace fs = std::filesystem;
@@ -312,6 +313,207 @@ TEST_F(Fichier, EncodingAndLineEndsOfTheSourceAreKept) {
   u.fichierCible = (dir_ / "u.dat").string();
   ASSERT_TRUE(enregistrerFusion(u).ok);
   EXPECT_EQ(readBytes(dir_ / "u.dat").rfind("Clarinette \xC3\xA0 cl\xC3\xA9s\n", 0), 0u);
+}
+
+// Loading a bad file fails with a French message and leaves the document as it was.
+void expectLoadRefused(Document& d, const fs::path& file, const std::string& what) {
+  const Document before = d;
+  Outcome o = chargerFichier(d, file.string());
+  EXPECT_FALSE(o.ok) << what;
+  EXPECT_EQ(o.message.rfind("Lecture impossible du fichier \"" + file.string() + "\" (ligne ", 0), 0u)
+      << what << ": " << o.message;
+  EXPECT_EQ(d.fichierSource, before.fichierSource) << what;
+  expectSameInstrument(d, before, what);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST_F(Fichier, BadFilesAreRefusedAndLeaveTheDocumentAlone) {
+  Document d = loaded(fixture("instrument8.dat"));
+  const std::string full = readBytes(fixture("instrument8.dat"));
+  std::string garbage;
+  for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919 + i / 13) & 0xff);
+  struct Case { const char* what; std::string bytes; };
+  const Case cases[] = {
+      {"empty", ""},
+      {"binary garbage", garbage},
+      {"holes over capacity", replaced(full, "NTROU\n8\n", "NTROU\n100\n")},
+      {"holes beyond 16 bits", replaced(full, "NTROU\n8\n", "NTROU\n40000\n")},
+      {"negative holes", replaced(full, "NTROU\n8\n", "NTROU\n-1\n")},
+      {"fingerings over capacity", replaced(full, " 8   12   0 ", " 101   12   0 ")},
+      {"negative fingerings", replaced(full, " 8   12   0 ", " -1   12   0 ")},
+      {"text for a number", replaced(full, "1 1 1 1 1.5 1 1 1", "1 1 1 un 1.5 1 1 1")},
+      {"text for a hole state", replaced(full, " 0  1  1  1  1  1  1  1 'Fa", " 0  X  1  1  1  1  1  1 'Fa")},
+      {"missing comment before the hole count", replaced(full, "NOMBRE DE TROUS NTROU\n", "")},
+      {"missing comment before the rows", replaced(full, "DOIGTES : ETATS DES TROUS (1 FERME), NOTE, JUSTESSE MESUREE, RANG, DEGRE\n", "")},
+      {"NaN", replaced(full, "1.52E-02", "NaN")},
+      {"infinity", replaced(full, "1.52E-02", "inf")},
+      {"1E40", replaced(full, "1.52E-02", "1E40")},
+      {"-1E40", replaced(full, "5.50E-02", "-1E40")},
+  };
+  for (const Case& c : cases) {
+    writeBytes(dir_ / "bad.dat", c.bytes);
+    expectLoadRefused(d, dir_ / "bad.dat", c.what);
+  }
+}
+
+// Cut anywhere before the text of the last fingering row: at every line boundary and after
+// every item, the load fails; cut after it, the file loads and saves.
+TEST_F(Fichier, TruncatedFilesAreRefusedAtEveryItemBoundary) {
+  Document d = loaded(fixture("instrument8.dat"));
+  const std::string full = readBytes(fixture("instrument8.dat"));
+  const std::size_t lastRowText = full.find("'Re#   '");
+  ASSERT_NE(lastRowText, std::string::npos);
+  int refused = 0;
+  for (std::size_t cut = 0; cut < lastRowText; ++cut) {
+    const char c = full[cut ? cut - 1 : 0], next = full[cut];
+    const bool lineBoundary = cut == 0 || c == '\n';
+    const bool afterItem = c != ' ' && c != '\t' && c != '\n' && (next == ' ' || next == '\t' || next == '\n');
+    if (!lineBoundary && !afterItem) continue;
+    writeBytes(dir_ / "cut.dat", full.substr(0, cut));
+    expectLoadRefused(d, dir_ / "cut.dat", "cut at byte " + std::to_string(cut));
+    ++refused;
+  }
+  EXPECT_GT(refused, 200);
+  writeBytes(dir_ / "cut.dat", full.substr(0, full.find("EMBOUCHURE\n")));
+  Document rows = loaded(dir_ / "cut.dat");
+  EXPECT_EQ(rows.NOTE(8), "Re#");
+  rows.fichierCible = (dir_ / "saved.dat").string();
+  ASSERT_TRUE(enregistrerFusion(rows).ok);
+  expectSameInstrument(loaded(dir_ / "saved.dat"), rows, "saved after the cut");
+}
+
+TEST_F(Fichier, CrlfHugeLinesAndNumbersInTextPlacesLoadAndSave) {
+  const std::string full = readBytes(fixture("instrument8.dat"));
+  const Document lf = loaded(fixture("instrument8.dat"));
+
+  std::string crlfBytes;
+  for (char c : full) crlfBytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  writeBytes(dir_ / "crlf.dat", crlfBytes);
+  Document crlf = loaded(dir_ / "crlf.dat");
+  expectSameInstrument(crlf, lf, "CRLF");
+  crlf.fichierCible = crlf.fichierSource;
+  ASSERT_TRUE(enregistrerFusion(crlf).ok);
+  EXPECT_EQ(readBytes(dir_ / "crlf.dat"), crlfBytes);  // nothing changed, nothing moves
+
+  // A name line of a megabyte, and a megabyte of blanks before a value.
+  const std::string name(1 << 20, 'N');
+  std::string huge = name + full.substr(full.find('\n'));
+  huge = replaced(huge, "NTROU\n8\n", "NTROU\n" + std::string(1 << 20, ' ') + "8\n");
+  writeBytes(dir_ / "huge.dat", huge);
+  Document h = loaded(dir_ / "huge.dat");
+  EXPECT_EQ(h.nomInstrument, name);
+  expectSameInstrument(h, [&] { Document x = lf; x.nomInstrument = name; return x; }(), "huge");
+  h.fichierCible = (dir_ / "huge2.dat").string();
+  ASSERT_TRUE(enregistrerFusion(h).ok);
+  expectSameInstrument(loaded(dir_ / "huge2.dat"), h, "huge saved");
+
+  // Numbers where the file holds texts: the name line and a note name are texts like others.
+  std::string numbers = "12345" + full.substr(full.find('\n'));
+  numbers = replaced(numbers, "'Mi    '0.0\t1\t1", "'440   '0.0\t1\t1");
+  writeBytes(dir_ / "numbers.dat", numbers);
+  Document n = loaded(dir_ / "numbers.dat");
+  EXPECT_EQ(n.nomInstrument, "12345");
+  EXPECT_EQ(n.NOTE(1), "440");
+}
+
+// A save that cannot be written gives a French message, and the file it should have replaced,
+// if any, keeps its bytes; nothing is left behind.
+TEST_F(Fichier, SavesThatCannotBeWrittenLeaveThePreviousFile) {
+  fs::copy_file(fixture("instrument8.dat"), dir_ / "src.dat");
+  Document d = loaded(dir_ / "src.dat");
+  d.LSEG(1) = 0.07f;
+  auto expectFailure = [&](const std::string& what) {
+    Outcome o = enregistrerFusion(d);
+    EXPECT_FALSE(o.ok) << what;
+    EXPECT_EQ(o.message.rfind("Impossible d'écrire le fichier", 0), 0u) << what << ": " << o.message;
+    EXPECT_FALSE(fs::exists(kTemporaryFile)) << what;
+    EXPECT_EQ(readBytes(dir_ / "src.dat"), readBytes(fixture("instrument8.dat"))) << what;
+  };
+
+  // A full disk: the temporary file is a link to /dev/full.
+  fs::create_symlink("/dev/full", kTemporaryFile);
+  d.fichierCible = d.fichierSource;
+  expectFailure("full disk");
+  EXPECT_FALSE(fs::is_symlink(kTemporaryFile));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+
+  // A target that links to a device is not replaced, and neither is the link.
+  fs::create_symlink("/dev/full", dir_ / "full.dat");
+  d.fichierCible = (dir_ / "full.dat").string();
+  expectFailure("target linked to /dev/full");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "full.dat"));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+
+  // A folder that vanished since the file was chosen, and a folder nobody may write in (/proc
+  // refuses even the superuser).
+  fs::create_directory(dir_ / "gone");
+  d.fichierCible = (dir_ / "gone" / "x.dat").string();
+  fs::remove(dir_ / "gone");
+  expectFailure("vanished folder");
+  EXPECT_FALSE(fs::exists(dir_ / "gone"));
+  d.fichierCible = "/proc/mibo-test.dat";
+  expectFailure("read-only folder");
+
+  // A read-only folder holding the previous file (only meaningful when permissions apply).
+  if (::geteuid() != 0) {
+    fs::create_directory(dir_ / "ro");
+    fs::copy_file(fixture("instrument8.dat"), dir_ / "ro" / "old.dat");
+    fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+    d.fichierCible = (dir_ / "ro" / "old.dat").string();
+    expectFailure("read-only folder with the previous file");
+    EXPECT_EQ(readBytes(dir_ / "ro" / "old.dat"), readBytes(fixture("instrument8.dat")));
+    fs::permissions(dir_ / "ro", fs::perms::owner_all);
+  }
+
+  // A target that links to a regular file is saved through the link, which stays.
+  fs::create_directory(dir_ / "real");
+  fs::copy_file(fixture("instrument8.dat"), dir_ / "real" / "linked.dat");
+  fs::create_symlink(dir_ / "real" / "linked.dat", dir_ / "link.dat");
+  d.fichierCible = (dir_ / "link.dat").string();
+  ASSERT_TRUE(enregistrerFusion(d).ok);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.dat"));
+  EXPECT_EQ(loaded(dir_ / "real" / "linked.dat").LSEG(1), 0.07f);
+}
+
+// A fingering text in double quotes whose quote is not closed on its line ends with the line, so
+// the rows are the lines the save replaces; a text holding a line end is saved on one line.
+TEST_F(Fichier, RowTextsStayOnOneLine) {
+  std::string full = readBytes(fixture("instrument8.dat"));
+  full = replaced(full, "'Fa    '-3.5\t2\t2\n", "\"Fa    x-3.5\t2\t2\n");
+  writeBytes(dir_ / "q.dat", full);
+  Document d = loaded(dir_ / "q.dat");
+  EXPECT_EQ(d.IDEGRE(2), "2");
+  EXPECT_EQ(d.NOTE(3), "Sol");
+  d.IDEGRE(2) = "2\nsuite";
+  d.fichierCible = (dir_ / "saved.dat").string();
+  ASSERT_TRUE(enregistrerFusion(d).ok);
+  const std::string saved = readBytes(dir_ / "saved.dat");
+  EXPECT_NE(saved.find("'a    x'3.5\t2\t2 suite\n 0  0  1"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("'Re#   '-3.5\t8\t8\nEMBOUCHURE\n"), std::string::npos) << saved;
+  Document again = loaded(dir_ / "saved.dat");
+  again.fichierCible = (dir_ / "again.dat").string();
+  ASSERT_TRUE(enregistrerFusion(again).ok);
+  EXPECT_EQ(readBytes(dir_ / "again.dat"), saved);
+}
+
+// Text after a value on its line shifts the line reading of the merge against the item reading of
+// the load: the merged file would read as another instrument, so it is not written.
+TEST_F(Fichier, ASaveThatWouldNotReadBackIsRefused) {
+  const fs::path source = sourceDir() / "tests" / "fuzz" / "document" / "text-after-value.dat";
+  Document d = loaded(source);
+  d.fichierCible = (dir_ / "saved.dat").string();
+  Outcome o = enregistrerFusion(d);
+  EXPECT_FALSE(o.ok);
+  EXPECT_NE(o.message.find("ne se relirait pas comme cet instrument, rien n'a été enregistré"),
+            std::string::npos) << o.message;
+  EXPECT_FALSE(fs::exists(dir_ / "saved.dat"));
+  EXPECT_FALSE(fs::exists(kTemporaryFile));
 }
 
 }  // namespace

@@ -53,6 +53,13 @@ TEST(ListReader, TextItems) {
   ASSERT_TRUE(r.readTextItem(t));
   EXPECT_EQ(t, "e");
   EXPECT_FALSE(r.readTextItem(t));
+
+  // A quote left open ends with its line.
+  ListReader open("\"Fa x\t2\r\nsuite\"\n");
+  ASSERT_TRUE(open.readTextItem(t));
+  EXPECT_EQ(t, "Fa x\t2");
+  ASSERT_TRUE(open.readTextItem(t));
+  EXPECT_EQ(t, "suite\"");
 }
 
 TEST(ListReader, RawLinesKeepTheirLineEnds) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,18 @@ TEST(Impedance, VerticalFactorsAndScale) {
   EXPECT_EQ(ech.B, -32767);
   EXPECT_EQ(ech.T, 16384);  // 16383.75
 
+  // A curve entirely above zero (a run stopped before its first resonance): both ends are
+  // divided by f, so the scale runs upwards and holds the curve.
+  ech = echelleImpedance(lireImpedance("653 3304700\n661 3484300\n769 7515900\n"));
+  EXPECT_EQ(ech.e, 1.0);
+  EXPECT_EQ(ech.f, 256.0);
+  EXPECT_EQ(ech.B, 12909);  // 3304700 / 256 = 12908.98
+  EXPECT_EQ(ech.T, 29359);  // 7515900 / 256 = 29358.98
+  EXPECT_LT(ech.bas, ech.haut);
+  ech = echelleImpedance(lireImpedance("1 -70000\n2 -40000\n"));
+  EXPECT_EQ(ech.B, -17500);
+  EXPECT_EQ(ech.T, -10000);
+
   // A single record or a flat curve: the axes are widened so the plot can still be drawn.
   ech = echelleImpedance(lireImpedance("500 0\n"));
   EXPECT_EQ(ech.gauche, 499.0);
@@ -319,6 +332,69 @@ TEST(Resultats, ReadsFromAFile) {
   ASSERT_EQ(j.enregistrements.size(), 2u);
   EXPECT_TRUE(j.etat.complet);
   EXPECT_EQ(ligneJustesse(j.enregistrements[0]), "01  000.0000  -03.4600");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bad result files: each reader keeps the whole records before the first bad one and says on
+// which line it stopped; line ends and blanks of any kind are only separators.
+
+TEST(Resultats, BadFilesStopAtTheirFirstBadRecord) {
+  struct Kept {
+    std::size_t records;
+    int stopLine;  // 0: read to the end
+  };
+  auto read = [](char file, const std::string& text) {
+    LectureResultat etat;
+    std::size_t n = 0;
+    if (file == 'j') {
+      const Justesse j = lireJustesse(text);
+      etat = j.etat, n = j.enregistrements.size();
+    } else if (file == 'p') {
+      const Pression p = lirePression(text);
+      etat = p.etat, n = p.points.size();
+    } else {
+      const Impedance z = lireImpedance(text);
+      etat = z.etat, n = z.freqImp.size();
+    }
+    EXPECT_TRUE(etat.ouvert);
+    EXPECT_EQ(etat.complet, etat.message.empty()) << etat.message;
+    if (!etat.complet)
+      EXPECT_NE(etat.message.find("arrêtée à la ligne " + std::to_string(etat.ligneArret)), std::string::npos);
+    return Kept{n, etat.complet ? 0 : etat.ligneArret};
+  };
+  std::string garbage;
+  for (int i = 0; i < 512; ++i) garbage += static_cast<char>((i * 7919 + i / 13) & 0xff);
+  const std::string huge = std::string(1 << 20, ' ') + " 0.10000E+03   0.20000E+03\n";
+  struct Case {
+    const char* what;
+    char file;  // j: justess.out, p: press.out, z: zim.out
+    std::string text;
+    Kept expected;
+  };
+  const Case cases[] = {
+      {"asterisks for OMEGA", 'z', " 0.10000E+03   0.20000E+03\n************   0.10000E+03\n", {1, 2}},
+      {"asterisks for ZIM", 'z', " 0.10000E+03   0.20000E+03\n 0.11000E+03  ************\n", {1, 2}},
+      {"asterisks for the fingering", 'j', "     1       0.00      -3.46\n******       0.00       1.00\n", {1, 2}},
+      {"asterisks for JMES", 'j', "     1***********      -3.46\n", {0, 1}},
+      {"asterisks for XABS", 'p', "************   0.10000E+01\n", {0, 1}},
+      {"record cut short at the end", 'p', " 0.00000E+00   0.10000E+01\n 0.10000E-01", {1, 2}},
+      {"record cut short", 'j', "     1       0.00      -3.46\n     2       0.00\n", {1, 2}},
+      {"CRLF", 'z', " 0.10000E+03   0.20000E+03\r\n 0.11000E+03  -0.20000E+03\r\n", {2, 0}},
+      {"empty", 'j', "", {0, 0}},
+      {"blank lines only", 'p', "\n  \r\n\n", {0, 0}},
+      {"binary garbage", 'z', garbage, {0, 1}},
+      {"NaN", 'p', " 0.00000E+00   0.10000E+01\n 0.10000E-01   NaN\n", {1, 2}},
+      {"1E40 as a single", 'p', " 0.00000E+00   1E40\n", {0, 1}},
+      {"OMEGA beyond 32 bits", 'z', " 0.10000E+03   0.20000E+03\n 0.30000E+10   0.10000E+03\n", {1, 2}},
+      {"fingering beyond 16 bits", 'j', " 40000       0.00       1.00\n", {0, 1}},
+      {"text for a number", 'j', "     1       zero      -3.46\n", {0, 1}},
+      {"a huge line of blanks", 'z', huge, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    const Kept k = read(c.file, c.text);
+    EXPECT_EQ(k.records, c.expected.records) << c.what;
+    EXPECT_EQ(k.stopLine, c.expected.stopLine) << c.what;
+  }
 }
 
 }  // namespace
