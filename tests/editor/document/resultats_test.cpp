@@ -358,8 +358,9 @@ TEST(Resultats, BadFilesStopAtTheirFirstBadRecord) {
     }
     EXPECT_TRUE(etat.ouvert);
     EXPECT_EQ(etat.complet, etat.message.empty()) << etat.message;
-    if (!etat.complet)
+    if (!etat.complet) {
       EXPECT_NE(etat.message.find("arrêtée à la ligne " + std::to_string(etat.ligneArret)), std::string::npos);
+    }
     return Kept{n, etat.complet ? 0 : etat.ligneArret};
   };
   std::string garbage;
