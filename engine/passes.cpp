@@ -21,6 +21,7 @@
 #include "criteria/volume.h"
 #include "criteria/zero.h"
 #include "format.h"
+#include "precision.h"
 #include "scale.h"
 
 namespace vexa {
@@ -143,8 +144,7 @@ void criteriaPass(Model& m, int i, ResultFiles& files, std::ostream& console) {
     console << " attention, les tableaux ab, or, xabs et press sont di  trop petit pour le tronconnement utilise\n";
   if (m.KCHOIX >= 1) {
     for (int j = 1; j <= NTOT && j <= kProfileCapacity; ++j) {
-      const double re = p.PRESS(j).real(), im = p.PRESS(j).imag();
-      writeCurvePoint(files.press, p.XABS(j), static_cast<float>(std::sqrt(re * re + im * im)));
+      writeCurvePoint(files.press, p.XABS(j), magnitude(p.PRESS(j)));
     }
   }
   pertes(r.OTUBE, m.NTROU, m.bore, m.holes, m.waves, a.RHOA, r.ZRVP, a.RHOC, r.PUITOT, r.ZRE, r.PCR, r.PCV,

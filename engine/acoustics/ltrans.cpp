@@ -19,26 +19,13 @@
 #include "acoustics/ltrans.h"
 
 #include <cmath>
+#include "precision.h"
 
 namespace vexa {
 
 namespace {
 
-using Wide = std::complex<double>;
-
 constexpr float kNoCoupling = 1.0e-5f;  // below this coupling modulus the bore is seen alone
-
-Wide wide(Complex z) { return {z.real(), z.imag()}; }
-Complex single(const Wide& z) {
-  return {static_cast<float>(z.real()), static_cast<float>(z.imag())};
-}
-Wide timesJ(const Wide& z) { return {-z.imag(), z.real()}; }
-
-// e^z = e^{Re z} (cos Im z + j sin Im z).
-Wide exponential(const Wide& z) {
-  const double m = std::exp(z.real());
-  return {m * std::cos(z.imag()), m * std::sin(z.imag())};
-}
 
 }  // namespace
 

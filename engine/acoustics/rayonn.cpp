@@ -7,20 +7,15 @@
 #include "acoustics/rayonn.h"
 
 #include <cmath>
+#include "precision.h"
 
 namespace vexa {
 
 namespace {
 
-using Wide = std::complex<double>;
-
-Wide wide(Complex z) { return {z.real(), z.imag()}; }
-Complex narrow(Wide z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
-
 // |U|^2 formed as m^2, m = sqrt(re^2 + im^2) stored in single precision.
 double squaredMagnitude(Complex u) {
-  const double re = u.real(), im = u.imag();
-  const float m = static_cast<float>(std::sqrt(re * re + im * im));
+  const float m = magnitude(u);
   return static_cast<double>(m) * m;
 }
 
@@ -42,29 +37,29 @@ void rayonn(float W, int NTROU, const Bore& bore, const Holes& holes, const Wave
   // Outer ends of the hole chimneys; hole i takes the wavenumber of segment i.
   for (int i = 1; i <= NTROU; ++i) {
     const Complex Y(0.0f, static_cast<float>(holes.STROU(i) / (static_cast<double>(RHOA) * W)));
-    const Complex G1 = narrow(j * wide(waves.KC(i)) - static_cast<double>(holes.CONT(i)));
-    const Complex G2 = narrow(j * wide(waves.KC(i)) + static_cast<double>(holes.CONT(i)));
+    const Complex G1 = single(j * wide(waves.KC(i)) - static_cast<double>(holes.CONT(i)));
+    const Complex G2 = single(j * wide(waves.KC(i)) + static_cast<double>(holes.CONT(i)));
     const Complex U =
-        narrow(wide(Y) * (wide(waves.AT(i)) * wide(G1) - wide(waves.BT(i)) * wide(G2)));
+        single(wide(Y) * (wide(waves.AT(i)) * wide(G1) - wide(waves.BT(i)) * wide(G2)));
     PUIRAY = static_cast<float>(PUIRAY + squaredMagnitude(U));
   }
 
   // Open lower end, x = LSEG(1) of segment 1.
   const Complex Y1(0.0f, static_cast<float>(bore.SSEG(1) / (static_cast<double>(RHOA) * W)));
-  const Complex t = narrow(j * wide(waves.KC(1)) * static_cast<double>(bore.LSEG(1)));
+  const Complex t = single(j * wide(waves.KC(1)) * static_cast<double>(bore.LSEG(1)));
   const double C1 = bore.CONS(1);
-  const Complex M1 = narrow(std::exp(wide(t)) * (C1 * (wide(t) - 1.0) + j * wide(waves.KC(1))));
-  const Complex M2 = narrow(std::exp(-wide(t)) * (C1 * (wide(t) + 1.0) + j * wide(waves.KC(1))));
+  const Complex M1 = single(std::exp(wide(t)) * (C1 * (wide(t) - 1.0) + j * wide(waves.KC(1))));
+  const Complex M2 = single(std::exp(-wide(t)) * (C1 * (wide(t) + 1.0) + j * wide(waves.KC(1))));
   const Complex Uend =
-      narrow(wide(Y1) * (wide(waves.AS(1)) * wide(M1) - wide(waves.BS(1)) * wide(M2)));
+      single(wide(Y1) * (wide(waves.AS(1)) * wide(M1) - wide(waves.BS(1)) * wide(M2)));
 
   // Mouthpiece end, x = 0 of segment NSEG: the input flow UIN of the wave solution.
-  const Complex Y2 = narrow(-static_cast<double>(bore.SSEG(NSEG)) /
+  const Complex Y2 = single(-static_cast<double>(bore.SSEG(NSEG)) /
                             (j * static_cast<double>(W) * static_cast<double>(RHOA)));
   const Wide jk = j * wide(waves.KC(NSEG));
   const double CN = bore.CONS(NSEG);
   const Complex Uin =
-      narrow(wide(Y2) * (wide(waves.AS(NSEG)) * (jk - CN) - wide(waves.BS(NSEG)) * (jk + CN)));
+      single(wide(Y2) * (wide(waves.AS(NSEG)) * (jk - CN) - wide(waves.BS(NSEG)) * (jk + CN)));
 
   PUIRAY = static_cast<float>(K0 * ((squaredMagnitude(Uend) + PUIRAY) + squaredMagnitude(Uin)));
 }

@@ -17,17 +17,9 @@
 #include "criteria/librte.h"
 
 #include <cmath>
+#include "precision.h"
 
 namespace vexa {
-
-namespace {
-
-using Wide = std::complex<double>;
-
-Wide wide(Complex z) { return {z.real(), z.imag()}; }
-Complex narrow(Wide z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
-
-}  // namespace
 
 void librte(float MA, float KA, float EXC1, float EXC2, float CLOUT, float OTUBE,
             const Modes& modes, int NTROU, const Bore& bore, const Holes& holes, const Waves& waves,
@@ -39,24 +31,24 @@ void librte(float MA, float KA, float EXC1, float EXC2, float CLOUT, float OTUBE
 
   // Reflection at the lower end of the mouthpiece segment.
   const Complex E3 =
-      narrow(std::exp(i * wide(waves.KC(NSEG)) * static_cast<double>(bore.LSEG(NSEG))));
+      single(std::exp(i * wide(waves.KC(NSEG)) * static_cast<double>(bore.LSEG(NSEG))));
   Complex PT, V;
   if (n >= 1) {
-    PT = narrow(wide(waves.AS(n)) + wide(waves.BS(n)));
+    PT = single(wide(waves.AS(n)) + wide(waves.BS(n)));
     const Complex E1 =
-        narrow(std::exp(i * wide(waves.KC(n)) * static_cast<double>(holes.LCORRIGE(n))));
-    const Complex W = narrow(wide(E1) * wide(waves.AT(n)) - wide(waves.BT(n)) / wide(E1));
-    V = narrow((wide(waves.AS(n)) - wide(waves.BS(n))) * (bore.SSEG(n) / S1) -
+        single(std::exp(i * wide(waves.KC(n)) * static_cast<double>(holes.LCORRIGE(n))));
+    const Complex W = single(wide(E1) * wide(waves.AT(n)) - wide(waves.BT(n)) / wide(E1));
+    V = single((wide(waves.AS(n)) - wide(waves.BS(n))) * (bore.SSEG(n) / S1) -
                (holes.STROU(n) / S1) * wide(W));
   } else {
-    PT = narrow(wide(waves.AS(1)) * wide(E3) + wide(waves.BS(1)) / wide(E3));
-    V = narrow(wide(waves.AS(1)) * wide(E3) - wide(waves.BS(1)) / wide(E3));
+    PT = single(wide(waves.AS(1)) * wide(E3) + wide(waves.BS(1)) / wide(E3));
+    V = single(wide(waves.AS(1)) * wide(E3) - wide(waves.BS(1)) / wide(E3));
   }
-  const Complex R = narrow((wide(PT) - wide(V)) / (wide(PT) + wide(V)));
+  const Complex R = single((wide(PT) - wide(V)) / (wide(PT) + wide(V)));
 
-  const Complex CM = narrow(static_cast<double>(EXC1) * std::exp(i * static_cast<double>(EXC2)));
-  const Complex X = narrow(Wide(1.0, 0.0) / wide(E3) - wide(E3) * wide(R));
-  const Complex ZD = narrow(i * 4.0 * wide(R) / (wide(X) * wide(X)));
+  const Complex CM = single(static_cast<double>(EXC1) * std::exp(i * static_cast<double>(EXC2)));
+  const Complex X = single(Wide(1.0, 0.0) / wide(E3) - wide(E3) * wide(R));
+  const Complex ZD = single(i * 4.0 * wide(R) / (wide(X) * wide(X)));
 
   const float cm2 = static_cast<float>(std::norm(wide(CM)));
   const bool noCoupling = cm2 == 0.0f;
@@ -76,7 +68,7 @@ void librte(float MA, float KA, float EXC1, float EXC2, float CLOUT, float OTUBE
   if (crit.LIB2 != 0.0f)
     t[1] = static_cast<float>(KA * static_cast<double>(crit.LIB2) / (OTUBE * S1 * S1));
   if (!noCoupling && !noFlow && couplingUsed) {
-    const Complex ZT = narrow(wide(waves.PIN) / wide(waves.UIN));
+    const Complex ZT = single(wide(waves.PIN) / wide(waves.UIN));
     const double imZTCM = overCM(ZT);
     t[2] = static_cast<float>(crit.LIB3 * imZTCM);
     t[3] = static_cast<float>(crit.LIB4 * imZTCM);

@@ -9,21 +9,9 @@
 #include "criteria/opoil.h"
 
 #include <cmath>
+#include "precision.h"
 
 namespace vexa {
-
-namespace {
-
-using Wide = std::complex<double>;
-
-Wide wide(Complex z) { return {z.real(), z.imag()}; }
-Complex narrow(Wide z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
-float magnitude(Complex z) {
-  const double re = z.real(), im = z.imag();
-  return static_cast<float>(std::sqrt(re * re + im * im));
-}
-
-}  // namespace
 
 void opoil(int NTROU, const Bore& bore, const Waves& waves, int NPTS, Profile& profile, float PATM,
            float GAMMA, float& DEBIT, float& PEMB, float& ESTO) {
@@ -44,9 +32,9 @@ void opoil(int NTROU, const Bore& bore, const Waves& waves, int NPTS, Profile& p
     for (int m = 1; m <= NPTS; ++m) {
       ++k;
       const float x = static_cast<float>(m * static_cast<double>(h));
-      const Wide E = wide(narrow(i * KC * static_cast<double>(x)));
+      const Wide E = wide(single(i * KC * static_cast<double>(x)));
       const double radius = 1.0 + CONS * x;  // relative to the radius at x = 0
-      const Complex p = narrow((AS * std::exp(E) + BS * std::exp(-E)) / radius);
+      const Complex p = single((AS * std::exp(E) + BS * std::exp(-E)) / radius);
       if (k <= kProfileCapacity) {
         profile.PRESS(k) = p;
         profile.XABS(k) = X0 + x;

@@ -10,17 +10,9 @@
 #include <cmath>
 
 #include "acoustics/rayonn.h"
+#include "precision.h"
 
 namespace vexa {
-
-namespace {
-
-using Wide = std::complex<double>;
-
-Wide wide(Complex z) { return {z.real(), z.imag()}; }
-Complex narrow(Wide z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
-
-}  // namespace
 
 void pertes(float OTUBE, int NTROU, const Bore& bore, const Holes& holes, const Waves& waves,
             float RHOA, float ZRVP, float RHOC, float& PUITOT, float& ZRE, float& PCR, float& PCV,
@@ -29,12 +21,11 @@ void pertes(float OTUBE, int NTROU, const Bore& bore, const Holes& holes, const 
   const int n = (NTROU < 0 ? 0 : NTROU > kHoleCapacity ? kHoleCapacity : NTROU) + 1;
 
   const float YC = static_cast<float>(bore.SSEG(n) / (static_cast<double>(OTUBE) * RHOA));
-  const Complex KP = narrow(i * wide(waves.KC(n)) - static_cast<double>(bore.CONS(n)));
-  const Complex KM = narrow(i * wide(waves.KC(n)) + static_cast<double>(bore.CONS(n)));
-  const Complex D = narrow(wide(waves.AS(n)) * wide(KP) - wide(waves.BS(n)) * wide(KM));
-  const Complex U = narrow(i * static_cast<double>(YC) * wide(D));
-  const float absU = static_cast<float>(std::sqrt(static_cast<double>(U.real()) * U.real() +
-                                                  static_cast<double>(U.imag()) * U.imag()));
+  const Complex KP = single(i * wide(waves.KC(n)) - static_cast<double>(bore.CONS(n)));
+  const Complex KM = single(i * wide(waves.KC(n)) + static_cast<double>(bore.CONS(n)));
+  const Complex D = single(wide(waves.AS(n)) * wide(KP) - wide(waves.BS(n)) * wide(KM));
+  const Complex U = single(i * static_cast<double>(YC) * wide(D));
+  const float absU = magnitude(U);
 
   double RU = 0.0, PUIVIS = 0.0;
   const bool noFlow = absU == 0.0f;
