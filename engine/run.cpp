@@ -131,7 +131,10 @@ int runEngine(std::istream& keyboard, std::ostream& console, Model& m) {
   for (int i = first; i <= f.NTESS; ++i) {
     resonancePass(m, i, files, console);
     criteriaPass(m, i, files, console);
+    // Whole lines reach the files and a console window fingering by fingering, so a run that is
+    // watched or stopped shows everything computed so far.
     for (std::ofstream* s : {&files.out, &files.zim, &files.press, &files.justess, &files.pitch}) s->flush();
+    console.flush();
   }
 
   console << "Press Enter to Continue." << std::endl;
