@@ -105,6 +105,9 @@ frmTroncon::frmTroncon(frmMibo& main) : QDialog(&main), main_(main) {
   tk::placeTwips(cmdAnnul, 5625, 4140, 1545, 420);
   for (QPushButton* b : {cmdSupprimer, cmdCreer, cmdOK, cmdAnnul}) b->setAutoDefault(false);
 
+  fieldD0_ = {Frame1, txtD0, {}};
+  fieldDL_ = {Frame3, txtDL, {}};
+  fieldL_ = {Frame2, txtL, {}};
   connectMillimetreSpin(spinD0, txtD0);
   connectMillimetreSpin(spinDL, txtDL);
   connectMillimetreSpin(spinL, txtL);
@@ -121,18 +124,20 @@ frmTroncon::frmTroncon(frmMibo& main) : QDialog(&main), main_(main) {
 Document& frmTroncon::doc() { return main_.document(); }
 
 void frmTroncon::txtTroncon_Change() {
-  const NumberBox box = readNumberBox(txtTroncon->text().toStdString(), decimalSeparator());
-  if (box.kind == NumberBox::Kind::Empty) return;
-  if (box.kind == NumberBox::Kind::Value && box.value >= kFirstNumber && box.value <= kLastNumber) {
-    numero = box.value;
-    const Document& d = doc();
-    shownD0_ = millimetreText(d.D0SEG(numero));
-    txtD0->setText(shownD0_);
-    shownDL_ = millimetreText(d.DLSEG(numero));
-    txtDL->setText(shownDL_);
-    shownL_ = millimetreText(d.LSEG(numero));
-    txtL->setText(shownL_);
-    return;
+  int row = 0;
+  switch (readRowNumber(txtTroncon, row)) {
+    case NumberInBox::Empty:
+      return;
+    case NumberInBox::Row: {
+      numero = static_cast<std::int16_t>(row);
+      const Document& d = doc();
+      fieldD0_.show(d.D0SEG(numero));
+      fieldDL_.show(d.DLSEG(numero));
+      fieldL_.show(d.LSEG(numero));
+      return;
+    }
+    case NumberInBox::Invalid:
+      break;
   }
   tk::messageBox(this, QString::fromUtf8(kErreurNumero));
   // The previous number comes back; when there was none (the dialog was opened on a number
@@ -140,41 +145,18 @@ void frmTroncon::txtTroncon_Change() {
   txtTroncon->setText(numero >= kFirstNumber ? QString::number(numero) : QString());
 }
 
-int frmTroncon::numberInBox() const {
-  const NumberBox box = readNumberBox(txtTroncon->text().toStdString(), decimalSeparator());
-  if (box.kind == NumberBox::Kind::Value && box.value >= kFirstNumber && box.value <= kLastNumber)
-    return box.value;
-  if (box.kind == NumberBox::Kind::Empty && numero >= kFirstNumber) return numero;
-  return 0;
-}
-
 void frmTroncon::cmdOK_Click() {
-  const int s = numberInBox();
+  const int s = rowForCommand(txtTroncon, numero);
   if (s == 0) {
     tk::messageBox(this, QString::fromUtf8(kErreurNumero));
     return;
   }
   SegmentValues v;
-  struct Field {
-    QLineEdit* box;
-    QGroupBox* frame;
-    float* value;
-    float table;
-  };
   const Document& d = doc();
-  for (const Field& f :
-       {Field{txtD0, Frame1, &v.D0, d.D0SEG(s)}, Field{txtDL, Frame3, &v.DL, d.DLSEG(s)},
-        Field{txtL, Frame2, &v.L, d.LSEG(s)}}) {
-    const auto metres = boxValue(f.box, f.table);
-    if (!metres) {
-      tk::messageBox(this, QStringLiteral("Valeur incorrecte pour « %1 » : %2")
-                               .arg(f.frame->title(), f.box->text()));
-      f.box->setFocus();
-      f.box->selectAll();
-      return;
-    }
-    *f.value = *metres;
-  }
+  if (!readMillimetreFields(this, {{&fieldD0_, d.D0SEG(s), &v.D0},
+                                   {&fieldDL_, d.DLSEG(s), &v.DL},
+                                   {&fieldL_, d.LSEG(s), &v.L}}))
+    return;
   const LengthOption option = optLGauche->isChecked()   ? LengthOption::Left
                               : optLDroite->isChecked() ? LengthOption::Right
                                                         : LengthOption::Total;
@@ -190,14 +172,8 @@ void frmTroncon::done(int result) {
   deleteLater();
 }
 
-std::optional<float> frmTroncon::boxValue(QLineEdit* box, float tableValue) const {
-  const QString& shown = box == txtD0 ? shownD0_ : box == txtDL ? shownDL_ : shownL_;
-  if (box->text() == shown) return tableValue;
-  return millimetresToMetres(box->text().toStdString(), decimalSeparator());
-}
-
 void frmTroncon::cmdSupprimer_Click() {
-  const int s = numberInBox();
+  const int s = rowForCommand(txtTroncon, numero);
   const std::string refus = segmentDeletionRefusal(doc(), s);
   if (!refus.empty()) {
     tk::messageBox(this, QString::fromStdString(refus), tk::Buttons::Ok, tk::Icon::Exclamation);
@@ -215,7 +191,7 @@ void frmTroncon::cmdSupprimer_Click() {
 }
 
 void frmTroncon::cmdCreer_Click() {
-  const int s = numberInBox();
+  const int s = rowForCommand(txtTroncon, numero);
   const std::string refus = segmentSplitRefusal(doc(), s);
   if (!refus.empty()) {
     tk::messageBox(this, QString::fromStdString(refus), tk::Buttons::Ok, tk::Icon::Exclamation);

@@ -16,7 +16,8 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
-#include <optional>
+
+#include "dialogoutils.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -82,17 +83,10 @@ class frmTroncon : public QDialog {
 
  private:
   Document& doc();
-  // The segment number in the box (the one shown when the box is empty); 0 when there is none.
-  int numberInBox() const;
   void finish();  // redraw the main window and the fingering chart, close
 
-  // The value a box takes at OK: the typed text / 1000, or the table value itself when the box
-  // still shows the text it was given (a value with more digits than the box shows stays whole).
-  std::optional<float> boxValue(QLineEdit* box, float tableValue) const;
-
   frmMibo& main_;
-  // The texts the three value boxes were given when they last showed a row.
-  QString shownD0_, shownDL_, shownL_;
+  MillimetreField fieldD0_, fieldDL_, fieldL_;  // the three value boxes and the texts they were given
 };
 
 }  // namespace miboedit

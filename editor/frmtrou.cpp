@@ -70,6 +70,9 @@ frmTrou::frmTrou(frmMibo& main) : QDialog(&main), main_(main) {
   tk::placeTwips(cmdAnnul, 4125, 1575, 1230, 420);
   for (QPushButton* b : {cmdOK, cmdAnnul}) b->setAutoDefault(false);
 
+  fieldD0_ = {Frame1, txtD0, {}};
+  fieldDL_ = {Frame3, txtDL, {}};
+  fieldL_ = {Frame2, txtL, {}};
   connectMillimetreSpin(spinD0, txtD0);
   connectMillimetreSpin(spinDL, txtDL);
   connectMillimetreSpin(spinL, txtL);
@@ -81,58 +84,37 @@ frmTrou::frmTrou(frmMibo& main) : QDialog(&main), main_(main) {
 }
 
 void frmTrou::txtTrou_Change() {
-  const NumberBox box = readNumberBox(txtTrou->text().toStdString(), decimalSeparator());
-  if (box.kind == NumberBox::Kind::Empty) return;
-  if (box.kind == NumberBox::Kind::Value && box.value >= kFirstNumber && box.value <= kLastNumber) {
-    numero = box.value;
-    const Document& d = main_.document();
-    shownD0_ = millimetreText(d.D0TROU(numero));
-    txtD0->setText(shownD0_);
-    shownDL_ = millimetreText(d.DLTROU(numero));
-    txtDL->setText(shownDL_);
-    shownL_ = millimetreText(d.HTROU(numero));
-    txtL->setText(shownL_);
-    return;
+  int row = 0;
+  switch (readRowNumber(txtTrou, row)) {
+    case NumberInBox::Empty:
+      return;
+    case NumberInBox::Row: {
+      numero = static_cast<std::int16_t>(row);
+      const Document& d = main_.document();
+      fieldD0_.show(d.D0TROU(numero));
+      fieldDL_.show(d.DLTROU(numero));
+      fieldL_.show(d.HTROU(numero));
+      return;
+    }
+    case NumberInBox::Invalid:
+      break;
   }
   tk::messageBox(this, QString::fromUtf8(kErreurNumero));
   txtTrou->setText(numero >= kFirstNumber ? QString::number(numero) : QString());
 }
 
-int frmTrou::numberInBox() const {
-  const NumberBox box = readNumberBox(txtTrou->text().toStdString(), decimalSeparator());
-  if (box.kind == NumberBox::Kind::Value && box.value >= kFirstNumber && box.value <= kLastNumber)
-    return box.value;
-  if (box.kind == NumberBox::Kind::Empty && numero >= kFirstNumber) return numero;
-  return 0;
-}
-
 void frmTrou::cmdOK_Click() {
-  const int h = numberInBox();
+  const int h = rowForCommand(txtTrou, numero);
   if (h == 0) {
     tk::messageBox(this, QString::fromUtf8(kErreurNumero));
     return;
   }
   HoleValues v;
-  struct Field {
-    QLineEdit* box;
-    QGroupBox* frame;
-    float* value;
-    float table;
-  };
   const Document& d = main_.document();
-  for (const Field& f :
-       {Field{txtD0, Frame1, &v.D0, d.D0TROU(h)}, Field{txtDL, Frame3, &v.DL, d.DLTROU(h)},
-        Field{txtL, Frame2, &v.H, d.HTROU(h)}}) {
-    const auto metres = boxValue(f.box, f.table);
-    if (!metres) {
-      tk::messageBox(this, QStringLiteral("Valeur incorrecte pour « %1 » : %2")
-                               .arg(f.frame->title(), f.box->text()));
-      f.box->setFocus();
-      f.box->selectAll();
-      return;
-    }
-    *f.value = *metres;
-  }
+  if (!readMillimetreFields(this, {{&fieldD0_, d.D0TROU(h), &v.D0},
+                                   {&fieldDL_, d.DLTROU(h), &v.DL},
+                                   {&fieldL_, d.HTROU(h), &v.H}}))
+    return;
   numero = static_cast<std::int16_t>(h);
   applyHole(main_.document(), h, v);
   main_.redessiner();
@@ -145,12 +127,6 @@ void frmTrou::cmdAnnul_Click() { close(); }
 void frmTrou::done(int result) {
   QDialog::done(result);
   deleteLater();
-}
-
-std::optional<float> frmTrou::boxValue(QLineEdit* box, float tableValue) const {
-  const QString& shown = box == txtD0 ? shownD0_ : box == txtDL ? shownDL_ : shownL_;
-  if (box->text() == shown) return tableValue;
-  return millimetresToMetres(box->text().toStdString(), decimalSeparator());
 }
 
 }  // namespace miboedit

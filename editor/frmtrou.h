@@ -10,7 +10,8 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
-#include <optional>
+
+#include "dialogoutils.h"
 
 class QGroupBox;
 class QLabel;
@@ -64,15 +65,8 @@ class frmTrou : public QDialog {
   void done(int result) override;
 
  private:
-  int numberInBox() const;
-
-  // The value a box takes at OK: the typed text / 1000, or the table value itself when the box
-  // still shows the text it was given (a value with more digits than the box shows stays whole).
-  std::optional<float> boxValue(QLineEdit* box, float tableValue) const;
-
   frmMibo& main_;
-  // The texts the three value boxes were given when they last showed a row.
-  QString shownD0_, shownDL_, shownL_;
+  MillimetreField fieldD0_, fieldDL_, fieldL_;  // the three value boxes and the texts they were given
 };
 
 }  // namespace miboedit
