@@ -162,27 +162,8 @@ bool ListReader::readNumberText(std::string& text) {
   return true;
 }
 
-bool ListReader::readDouble(double& value) {
-  const std::size_t start = pos_;
-  std::string text;
-  if (!readNumberText(text) || !parseDouble(text, value)) {
-    pos_ = start;
-    return false;
-  }
-  return true;
-}
-
-bool ListReader::readFloat(float& value) {
-  const std::size_t start = pos_;
-  std::string text;
-  if (!readNumberText(text) || !parseFloat(text, value)) {
-    pos_ = start;
-    return false;
-  }
-  return true;
-}
-
 namespace {
+
 template <class I>
 bool roundToInteger(double v, I& out) {
   const double r = std::nearbyint(v);  // default rounding mode: halves go to the even neighbour
@@ -192,27 +173,29 @@ bool roundToInteger(double v, I& out) {
   out = static_cast<I>(r);
   return true;
 }
+
+// A number item held in a whole-number type: the nearest whole number of the text's value.
+template <class I>
+bool parseWhole(std::string_view text, I& value) {
+  double v = 0.0;
+  return parseDouble(text, v) && roundToInteger(v, value);
+}
+
 }  // namespace
 
-bool ListReader::readInt16(std::int16_t& value) {
+template <class T, class Parse>
+bool ListReader::readItemAs(T& value, Parse parse) {
   const std::size_t start = pos_;
-  double v = 0.0;
-  if (!readDouble(v) || !roundToInteger(v, value)) {
-    pos_ = start;
-    return false;
-  }
-  return true;
+  std::string text;
+  if (readNumberText(text) && parse(text, value)) return true;
+  pos_ = start;
+  return false;
 }
 
-bool ListReader::readInt32(std::int32_t& value) {
-  const std::size_t start = pos_;
-  double v = 0.0;
-  if (!readDouble(v) || !roundToInteger(v, value)) {
-    pos_ = start;
-    return false;
-  }
-  return true;
-}
+bool ListReader::readDouble(double& value) { return readItemAs(value, parseDouble); }
+bool ListReader::readFloat(float& value) { return readItemAs(value, parseFloat); }
+bool ListReader::readInt16(std::int16_t& value) { return readItemAs(value, parseWhole<std::int16_t>); }
+bool ListReader::readInt32(std::int32_t& value) { return readItemAs(value, parseWhole<std::int32_t>); }
 
 bool ListReader::skipItems(int k) {
   double dropped = 0.0;

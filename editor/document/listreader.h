@@ -56,6 +56,9 @@ class ListReader {
 
  private:
   bool readNumberText(std::string& text);
+  // One number item converted by `parse`; on failure the reading position stays where it was.
+  template <class T, class Parse>
+  bool readItemAs(T& value, Parse parse);
   void skipBlanksAndLineEnds();
   void consumeAfterItem();
 
@@ -63,11 +66,11 @@ class ListReader {
   std::size_t pos_ = 0;
 };
 
-// Parses a whole text as a number with "." as the decimal separator (optional sign, fixed or
-// exponent notation, surrounding blanks allowed). False for anything else, NaN or infinity.
 // Reads a whole file's bytes; false when it cannot be opened or read.
 bool readFileBytes(const std::string& path, std::string& bytes);
 
+// Parses a whole text as a number with "." as the decimal separator (optional sign, fixed or
+// exponent notation, surrounding blanks allowed). False for anything else, NaN or infinity.
 bool parseDouble(std::string_view text, double& value);
 bool parseFloat(std::string_view text, float& value);
 
