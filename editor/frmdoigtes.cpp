@@ -119,6 +119,14 @@ frmDoigtes::frmDoigtes(frmMibo& main) : QWidget(&main, Qt::Window), main_(main) 
   connect(txtNtessG, &QLineEdit::editingFinished, this, [this] { showCounts(); });
   connect(txtNtessB, &QLineEdit::editingFinished, this, [this] { showCounts(); });
 
+  // Another instrument opened: the chart of that one, on its first page.
+  connect(&main_, &frmMibo::documentOpened, this, [this] {
+    const Page first = firstPage(doc().NTESS);
+    premier = first.premier;
+    dernier = first.dernier;
+    rebuildChart();
+  });
+
   // Load: the chart on the first page.
   const Page first = firstPage(doc().NTESS);
   premier = first.premier;
@@ -306,7 +314,10 @@ void frmDoigtes::cmdAjout_Click() {
     tk::messageBox(this, QString::fromUtf8(kNombreIncorrect));
     return;
   }
-  insertFingering(d, *r);
+  if (const Outcome o = insertFingering(d, *r, typedRank(answer.toStdString(), *r)); !o.ok) {
+    tk::messageBox(this, fromText(o.message), tk::Buttons::Ok, tk::Icon::Exclamation);
+    return;
+  }
   const Page p = pageAfterInsert({premier, dernier}, d.NTESS);
   premier = p.premier;
   dernier = p.dernier;
@@ -354,7 +365,16 @@ void frmDoigtes::txtTess_Change(int k) {
 void frmDoigtes::txtDegre_Change(int k) {
   const int f = premier + k - 1;
   if (f > dernier || k < 1 || k >= static_cast<int>(txtDegre.size())) return;
-  doc().IDEGRE(f) = txtDegre[static_cast<std::size_t>(k)]->text().toStdString();
+  QLineEdit* box = txtDegre[static_cast<std::size_t>(k)];
+  const std::string problem = degreeProblem(box->text().toStdString(), f);
+  if (!problem.empty()) {
+    tk::messageBox(this, fromText(problem));
+    // Nothing is stored: the box shows the degree that is kept, and keeps the focus.
+    box->setText(fromText(doc().IDEGRE(f)));
+    box->setFocus();
+    return;
+  }
+  doc().IDEGRE(f) = box->text().toStdString();
 }
 
 void frmDoigtes::txtNtessG_Change() {

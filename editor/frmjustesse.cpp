@@ -63,7 +63,8 @@ void frmJustesse::Form_Activate() {
     auto* item = new QListWidgetItem(QString::fromStdString(ligneJustesse(r)), lstJustesse);
     item->setSizeHint(QSize(0, hauteurLigne));
   }
-  ajouterEtatLecture(lstJustesse, lecture_.etat, doc_.cheminDepart, hauteurLigne);
+  ajouterEtatLecture(lstJustesse, lecture_.etat, doc_.cheminDepart, hauteurLigne,
+                     texteIgnores(lecture_.ignores));
 
   // 5-8. The chart: -100 at the left edge, +100 at the right; twips downwards from the top.
   picJustesse->clear();

@@ -335,6 +335,7 @@ bool frmMibo::ouvrirFichier(const QString& path) {
   txtNomInstrument->setText(QString::fromStdString(doc_.nomInstrument));
   txtNomInstrument->setCursorPosition(0);  // show the beginning of a long name
   redessiner();
+  emit documentOpened();
   return true;
 }
 

@@ -106,6 +106,11 @@ class frmMibo : public QMainWindow {
   QAction* Aide;
   QAction* Version;
 
+ signals:
+  // A file was opened: the document holds another instrument. Every window that shows it
+  // rebuilds itself from the tables or closes.
+  void documentOpened();
+
  private:
   void runHook(const std::function<void()>& hook);
   void chooseFolderOf(const QString& file);

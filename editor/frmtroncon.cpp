@@ -114,6 +114,8 @@ frmTroncon::frmTroncon(frmMibo& main) : QDialog(&main), main_(main) {
   connect(txtTroncon, &QLineEdit::textChanged, this, [this] { txtTroncon_Change(); });
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(cmdAnnul, &QPushButton::clicked, this, [this] { cmdAnnul_Click(); });
+  // The dialog shows a row of the instrument it was opened on: another instrument closes it.
+  connect(&main_, &frmMibo::documentOpened, this, [this] { close(); });
   connect(cmdSupprimer, &QPushButton::clicked, this, [this] { cmdSupprimer_Click(); });
   connect(cmdCreer, &QPushButton::clicked, this, [this] { cmdCreer_Click(); });
 

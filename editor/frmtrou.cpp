@@ -79,6 +79,8 @@ frmTrou::frmTrou(frmMibo& main) : QDialog(&main), main_(main) {
   connect(txtTrou, &QLineEdit::textChanged, this, [this] { txtTrou_Change(); });
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(cmdAnnul, &QPushButton::clicked, this, [this] { cmdAnnul_Click(); });
+  // The dialog shows a row of the instrument it was opened on: another instrument closes it.
+  connect(&main_, &frmMibo::documentOpened, this, [this] { close(); });
 
   txtTrou->setText(QString::number(main_.numeroTrou));
 }

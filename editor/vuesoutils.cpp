@@ -11,10 +11,17 @@
 namespace miboedit {
 
 void ajouterEtatLecture(QListWidget* liste, const LectureResultat& etat,
-                        const std::string& cheminDepart, int hauteur) {
-  if (etat.complet) return;
-  QString texte = QString::fromStdString(etat.message);
-  if (!etat.ouvert) texte += QStringLiteral(" (") + QFile::decodeName(cheminDepart.c_str()) + ')';
+                        const std::string& cheminDepart, int hauteur, const std::string& remarque) {
+  if (etat.complet && remarque.empty()) return;
+  QString texte;
+  if (!etat.complet) {
+    texte = QString::fromStdString(etat.message);
+    if (!etat.ouvert) texte += QStringLiteral(" (") + QFile::decodeName(cheminDepart.c_str()) + ')';
+  }
+  if (!remarque.empty()) {
+    if (!texte.isEmpty()) texte += ' ';
+    texte += QString::fromStdString(remarque);
+  }
   auto* item = new QListWidgetItem(texte, liste);
   QFont f = liste->font();
   f.setItalic(true);

@@ -168,6 +168,66 @@ Outcome loadBytes(Document& doc, const std::string& bytes, const std::string& pa
 
 bool sameValue(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
+// The fingering text fields as a sentence names them.
+const char* fieldWithArticle(int field) {
+  switch (field) {
+    case 1: return "son nom de note";
+    case 2: return "sa justesse mesurée";
+    case 3: return "son rang";
+    default: return "son degré";
+  }
+}
+
+std::string unreadableTextMessage(int fingering, int field, const std::string& text,
+                                  const std::string& why) {
+  return "Le doigté de rang " + std::to_string(fingering) + " ne se relirait pas tel quel : " +
+         fieldWithArticle(field) + " « " + text + " » " + why +
+         ". Corrigez-le dans la table des doigtés ; rien n'a été enregistré.";
+}
+
+// A fingering text as a save writes it and a load reads it back: line ends become blanks (a row
+// is one line), characters the source's encoding lacks become "?", and the padding blanks after
+// a note name and the blanks after the degree (the end of the row's text item) are dropped.
+std::string textAsReadBack(const std::string& text, int field, TextEncoding encoding) {
+  std::string t = text;
+  for (char& c : t)
+    if (c == '\r' || c == '\n') c = ' ';
+  t = decodeText(encodeText(t, encoding));
+  if (field == 1 || field == 4)
+    while (!t.empty() && (t.back() == ' ' || (field == 4 && t.back() == '\t'))) t.pop_back();
+  return t;
+}
+
+// The first fingering text that a row of the file cannot hold so that it reads back: a comma
+// ends the row's text item, a TAB in the measured intonation or the rank moves the fields after
+// it, a note name is read as its first 6 characters. Empty when every text can be written.
+std::string fingeringTextProblem(const Document& doc) {
+  for (int i = 1; i <= doc.NTESS; ++i) {
+    for (int field = 1; field <= 4; ++field) {
+      const std::string& text = fingeringText(doc, i, field);
+      if (text.find(',') != std::string::npos)
+        return unreadableTextMessage(i, field, text, "contient une virgule");
+      if ((field == 2 || field == 3) && text.find('\t') != std::string::npos)
+        return unreadableTextMessage(i, field, text, "contient une tabulation");
+      if (field == 1 && utf8Length(text) > 6)
+        return unreadableTextMessage(i, field, text, "a plus de 6 caractères");
+    }
+  }
+  return {};
+}
+
+// The first fingering text of `saved` that `reread` does not give back, as a message.
+std::string fingeringTextDifference(const Document& saved, const Document& reread) {
+  for (int i = 1; i <= saved.NTESS && i <= reread.NTESS; ++i)
+    for (int field = 1; field <= 4; ++field) {
+      const std::string& text = fingeringText(saved, i, field);
+      if (textAsReadBack(text, field, saved.encoding) != fingeringText(reread, i, field))
+        return unreadableTextMessage(i, field, text,
+                                     "se relirait « " + fingeringText(reread, i, field) + " »");
+    }
+  return {};
+}
+
 // The counts and every number of the instrument agree (the texts are left out: a save cuts a
 // text at a comma and trims it, as the file's reading does).
 bool sameCountsAndNumbers(const Document& a, const Document& b) {
@@ -295,6 +355,11 @@ Outcome enregistrerFusion(Document& doc) {
     return Outcome::failure("Le fichier source \"" + doc.fichierSource +
                             "\" ne peut plus être lu : rien n'a été enregistré.");
 
+  // A text the file cannot hold is named with its fingering and field, before the source is
+  // blamed for anything.
+  if (std::string problem = fingeringTextProblem(doc); !problem.empty())
+    return Outcome::failure(problem);
+
   std::string merged, reason;
   if (!mergedText(doc, sourceBytes, merged, reason))
     return Outcome::failure("Le fichier source \"" + doc.fichierSource +
@@ -309,6 +374,8 @@ Outcome enregistrerFusion(Document& doc) {
                             "\" n'a pas la forme attendue (du texte suit une valeur sur sa ligne ?) : "
                             "le fichier enregistré ne se relirait pas comme cet instrument, rien "
                             "n'a été enregistré.");
+  if (std::string difference = fingeringTextDifference(doc, check); !difference.empty())
+    return Outcome::failure(difference);
 
   std::error_code ec;
   // A target that is a link is saved through it: the new file goes beside the file the link

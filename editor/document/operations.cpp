@@ -131,7 +131,7 @@ std::string fingeringInsertRefusal(const Document& d) {
   return {};
 }
 
-Outcome insertFingering(Document& d, int r) {
+Outcome insertFingering(Document& d, int r, const std::string& rank) {
   if (std::string why = fingeringInsertRefusal(d); !why.empty()) return Outcome::failure(why);
   if (r < 1 || r > d.NTESS + 1) return Outcome::failure(kNombreIncorrect);
   for (int a = d.NTESS; a >= r; --a) {
@@ -149,8 +149,18 @@ Outcome insertFingering(Document& d, int r) {
   d.NOTE(r) = d.NOTE(from);
   d.JMES(r) = d.JMES(from);
   d.IDEGRE(r) = d.IDEGRE(from);
-  d.IRANG(r) = std::to_string(r);
+  d.IRANG(r) = rank;
   return Outcome::success();
+}
+
+std::string typedRank(const std::string& answer, int r) {
+  const std::size_t first = answer.find_first_not_of(" \t");
+  const std::size_t last = answer.find_last_not_of(" \t");
+  if (first == std::string::npos) return std::to_string(r);
+  const std::string digits = answer.substr(first, last - first + 1);
+  for (char c : digits)
+    if (c < '0' || c > '9') return std::to_string(r);
+  return digits;
 }
 
 Outcome deleteFingering(Document& d, int r) {

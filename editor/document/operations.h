@@ -87,8 +87,14 @@ inline constexpr const char* kNombreIncorrect = "Nombre incorrect";
 // Inserts an open fingering at rank r (1..NTESS + 1): rows r and after move one down and take
 // their new row number as rank; the new row has every hole open (but for holes without a final
 // diameter, which the chart does not show: those stay closed), the note name, measured
-// intonation and degree of the row before it (empty texts at rank 1) and r as rank.
-Outcome insertFingering(Document& doc, int r);
+// intonation and degree of the row before it (empty texts at rank 1) and `rank` as its rank.
+Outcome insertFingering(Document& doc, int r, const std::string& rank);
+
+// The rank an inserted fingering is given from the answer to "Insérer à quel rang": the answer
+// as typed, without the blanks around it, when it is written in digits alone ("05" stays "05");
+// otherwise (a sign, decimals, an exponent) the whole number r it was taken as, since the engine
+// reads the rank as an integer and a comma would cut the row.
+std::string typedRank(const std::string& answer, int r);
 
 // Deletes the fingering of rank r (1..NTESS): the rows after it move up and take their new row
 // number as rank.

@@ -97,6 +97,13 @@ Justesse lireJustesse(std::string_view contenu) {
   return j;
 }
 
+std::string texteIgnores(int ignores) {
+  if (ignores <= 0) return {};
+  const bool plural = ignores > 1;
+  return std::to_string(ignores) + (plural ? " enregistrements ignorés" : " enregistrement ignoré") +
+         " : numéro de doigté hors de 1 à " + std::to_string(kCapaciteEcart) + ".";
+}
+
 Justesse lireJustesseFichier(const std::string& chemin) {
   std::string bytes;
   if (!readFileBytes(chemin, bytes)) {

@@ -59,6 +59,9 @@ struct Justesse {
 };
 
 Justesse lireJustesse(std::string_view contenu);
+// What the view says of the records it skipped ("2 enregistrements ignorés : numéro de doigté
+// hors de 1 à 100."); empty when none was.
+std::string texteIgnores(int ignores);
 Justesse lireJustesseFichier(const std::string& chemin);
 
 // The deviation of every fingering, indexed by fingering number 1..kCapaciteEcart; zero on a

@@ -431,5 +431,96 @@ TEST_F(FingeringTable, CloseHolesStandSideBySide) {
   EXPECT_LT(w->shpTrou[2]->geometry().center().x(), w->shpTrou[3]->geometry().center().x());
 }
 
+TEST_F(FingeringTable, DegreeBoxRefusesCommasAndLineBreaks) {
+  clarinette(13);
+  frmDoigtes* w = ouvrirTable();
+  ASSERT_NE(w, nullptr);
+  w->activateWindow();
+  testing::UiTest::settle();
+  QLineEdit* degree = w->txtDegre[3];
+  degree->setFocus();
+  // A comma typed, a line break or a TAB pasted: each refused with a message that names the
+  // fingering and the box; the degree kept and shown again.
+  for (const QString& bad : {QString("1,"), QString("1\n2"), QString("1\r"), QString("1\t2")}) {
+    SCOPED_TRACE(bad.toStdString());
+    dialogs_.messages.clear();
+    taper(degree, "1");
+    if (bad == "1,") {
+      QTest::keyClick(degree, ',');
+    } else {
+      degree->setText(bad);
+      emit degree->textEdited(degree->text());
+    }
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    const QString& text = dialogs_.messages[0].text;
+    EXPECT_TRUE(text.contains("doigté de rang 3")) << text.toStdString();
+    EXPECT_TRUE(text.contains("degré")) << text.toStdString();
+    EXPECT_EQ(doc_->IDEGRE(3), "1");
+    EXPECT_EQ(degree->text(), "1");
+    EXPECT_TRUE(degree->hasFocus());
+  }
+  // The instrument still saves.
+  dialogs_.messages.clear();
+  main_->mnuEnreg_Click();
+  EXPECT_TRUE(dialogs_.messages.empty());
+}
+
+TEST_F(FingeringTable, InsertKeepsTheRankAsTyped) {
+  clarinette(13);
+  frmDoigtes* w = ouvrirTable();
+  ASSERT_NE(w, nullptr);
+  dialogs_.inputAnswers = {QString("05")};
+  QTest::mouseClick(w->cmdAjout, Qt::LeftButton);
+  ASSERT_EQ(doc_->NTESS, 14);
+  EXPECT_EQ(doc_->IRANG(5), "05");
+  EXPECT_EQ(w->lblNum[5]->text(), "05");
+  EXPECT_EQ(doc_->IRANG(6), "6");  // the rows after it take their new row number
+}
+
+TEST_F(FingeringTable, OpeningAnotherFileRebuildsTheChartAndClosesTheDialogs) {
+  ouvrirExemple("clarinette.dat");
+  frmDoigtes* w = ouvrirTable();
+  ASSERT_NE(w, nullptr);
+  main_->picPerce_MouseUp(Qt::LeftButton, {}, (doc_->P(2) + doc_->P(3)) / 2.0, 0.0);
+  main_->picTrous_MouseUp(Qt::LeftButton, {}, doc_->P(3), 0.0);
+  ASSERT_NE(ouvert<frmTroncon>(), nullptr);
+  ASSERT_NE(ouvert<frmTrou>(), nullptr);
+  const int clarinetCircles = w->m();
+
+  const auto flute = dir_ / "flute.dat";
+  std::filesystem::copy_file(testing::sourceDir() / "examples" / "flute.dat", flute);
+  dialogs_.fileAnswers = {QString::fromStdString(flute.string())};
+  main_->mnuOuvrir_Click();
+  ASSERT_EQ(doc_->fichierSource, flute.string());
+  ASSERT_EQ(doc_->NTROU, 10);
+
+  // The dialogs showed rows of the old instrument: they are closed.
+  EXPECT_EQ(ouvert<frmTroncon>(), nullptr);
+  EXPECT_EQ(ouvert<frmTrou>(), nullptr);
+  // The chart shows the flute: its holes, its names, its counts, on the first page.
+  w = ouvert<frmDoigtes>();
+  ASSERT_NE(w, nullptr);
+  const HoleList expected = listerTrous(*doc_);
+  ASSERT_EQ(w->m(), static_cast<int>(expected.entries.size()));
+  EXPECT_NE(w->m(), clarinetCircles);
+  for (int e = 1; e <= w->m(); ++e) EXPECT_EQ(w->listeTrous.entries[e - 1].hole, expected.entries[e - 1].hole);
+  EXPECT_EQ(page(w), "1-11");
+  EXPECT_EQ(w->txtNtess->text(), "11");
+  EXPECT_EQ(w->txtNtessG->text(), "37");
+  EXPECT_EQ(w->txtNtessB->text(), "9");
+  for (int q = 1; q <= 11; ++q) {
+    EXPECT_EQ(w->txtTess[q]->text().toStdString(), doc_->NOTE(q)) << q;
+    for (int e = 1; e <= w->m(); ++e)
+      EXPECT_EQ(w->shpTrou[e + (q - 1) * w->m()]->solid(),
+                doc_->IDOIGT(q, expected.entries[e - 1].hole) == 1)
+          << q << "," << e;
+  }
+  // A click toggles a hole of the flute, in the flute's fingering.
+  const int hole = expected.entries[0].hole;
+  const std::int16_t was = doc_->IDOIGT(1, hole);
+  cliquerCercle(w, 1);
+  EXPECT_EQ(doc_->IDOIGT(1, hole), 1 - was);
+}
+
 }  // namespace
 }  // namespace miboedit

@@ -183,5 +183,29 @@ TEST_F(Justesse, MissingOrBadFileLeavesTheWindowUsable) {
   EXPECT_EQ(ofKind(w, Primitive::Kind::Line).size(), 1u);
 }
 
+TEST_F(Justesse, RecordsOutsideTheTableAreCountedInTheStatusLine) {
+  // Fingering numbers 0, -2, 101 and 250 have no row in the table: the view skips them and says
+  // how many in its grey status line, below the records it shows.
+  write("justess.out", "0 0 1\n1 0 5\n-2 0 1\n101 0 1\n2 0 -3\n250 0 1\n");
+  frmJustesse* w = open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->lignesEnregistrements(), 2);
+  ASSERT_EQ(w->lstJustesse->count(), 3);
+  const QListWidgetItem* status = w->lstJustesse->item(2);
+  EXPECT_TRUE(status->text().contains("4 enregistrements ignorés")) << status->text().toStdString();
+  EXPECT_TRUE(status->text().contains("1 à 100")) << status->text().toStdString();
+  EXPECT_TRUE(status->font().italic());
+  EXPECT_EQ(status->foreground().color(), QColor(Qt::darkGray));
+  EXPECT_EQ(ofKind(w, Primitive::Kind::FilledBox).size(), 2u);
+
+  // One skipped record and a bad one after it: one status line says both.
+  write("justess.out", "1 0 5\n300 0 1\n2 0 ***\n");
+  w->Form_Activate();
+  ASSERT_EQ(w->lstJustesse->count(), 2);
+  const QString text = w->lstJustesse->item(1)->text();
+  EXPECT_TRUE(text.contains("ligne 3")) << text.toStdString();
+  EXPECT_TRUE(text.contains("1 enregistrement ignoré")) << text.toStdString();
+}
+
 }  // namespace
 }  // namespace miboedit

@@ -259,6 +259,38 @@ TEST_F(Fichier, FailingSaveLeavesTheOldTargetUntouched) {
   EXPECT_FALSE(fs::exists(kTemporaryFile));
 }
 
+TEST_F(Fichier, ATextThatWouldNotReadBackIsNamedWithItsFingeringAndField) {
+  fs::copy_file(fixture("instrument8.dat"), dir_ / "w.dat");
+  const std::string before = readBytes(dir_ / "w.dat");
+  struct Case {
+    const char* what;
+    int field;  // 1 note, 2 measured intonation, 3 rank, 4 degree
+    std::string text;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"a comma in the degree", 4, "1,2", "degré"},
+      {"a comma in the note name", 1, "Do,", "nom de note"},
+      {"a comma in the measured intonation", 2, "0,5", "justesse mesurée"},
+      {"a TAB in the rank", 3, "1\t2", "rang"},
+      {"a note name of 7 characters", 1, "abcdefg", "nom de note"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Document d = loaded(dir_ / "w.dat");
+    ASSERT_GE(d.NTESS, 3);
+    fingeringText(d, 3, c.field) = c.text;
+    d.fichierCible = d.fichierSource;
+    const Outcome o = enregistrerFusion(d);
+    EXPECT_FALSE(o.ok);
+    EXPECT_NE(o.message.find("doigté de rang 3"), std::string::npos) << o.message;
+    EXPECT_NE(o.message.find(c.named), std::string::npos) << o.message;
+    EXPECT_EQ(o.message.find("forme attendue"), std::string::npos) << o.message;
+    EXPECT_NE(o.message.find("rien n'a été enregistré"), std::string::npos) << o.message;
+    EXPECT_EQ(readBytes(dir_ / "w.dat"), before);
+  }
+}
+
 TEST_F(Fichier, FailedLoadLeavesTheDocumentAsItWas) {
   Document d = loaded(fixture("instrument8.dat"));
   const Document before = d;

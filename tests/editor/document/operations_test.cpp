@@ -240,14 +240,14 @@ TEST(InsererDoigte, OpenRowWithTheTextsOfThePreviousOne) {
     SCOPED_TRACE(r);
     const Document before = sample(4, 12);
     Document d = before;
-    ASSERT_TRUE(insertFingering(d, r).ok);
+    ASSERT_TRUE(insertFingering(d, r, "0" + std::to_string(r)).ok);
     EXPECT_EQ(d.NTESS, 13);
     for (int j = 1; j <= 4; ++j) EXPECT_EQ(d.IDOIGT(r, j), 0);
     const int texts = r == 11 ? 2 : r - 1;  // rank 11 takes the texts of row 2
     EXPECT_EQ(d.NOTE(r), before.NOTE(texts));
     EXPECT_EQ(d.JMES(r), before.JMES(texts));
     EXPECT_EQ(d.IDEGRE(r), before.IDEGRE(texts));
-    EXPECT_EQ(d.IRANG(r), std::to_string(r));
+    EXPECT_EQ(d.IRANG(r), "0" + std::to_string(r));  // the rank as typed
     for (int f = 1; f <= 13; ++f) {
       if (f == r) continue;
       const int from = f < r ? f : f - 1;
@@ -258,23 +258,36 @@ TEST(InsererDoigte, OpenRowWithTheTextsOfThePreviousOne) {
   }
   Document d = sample(4, 12);
   ASSERT_TRUE(splitSegment(d, 2).ok);  // a junction without a real hole: hole 2
-  ASSERT_TRUE(insertFingering(d, 1).ok);
+  ASSERT_TRUE(insertFingering(d, 1, "1").ok);
   EXPECT_EQ(d.IDOIGT(1, 1), 0);
   EXPECT_EQ(d.IDOIGT(1, 2), 1);  // stays closed, as in every fingering
   EXPECT_EQ(d.IDOIGT(1, 3), 0);
   EXPECT_EQ(d.NOTE(1), "");
   EXPECT_EQ(d.JMES(1), "");
-  EXPECT_FALSE(insertFingering(d, 0).ok);
-  EXPECT_FALSE(insertFingering(d, 15).ok);
+  EXPECT_FALSE(insertFingering(d, 0, "0").ok);
+  EXPECT_FALSE(insertFingering(d, 15, "15").ok);
   EXPECT_EQ(d.NTESS, 13);
+}
+
+TEST(InsererDoigte, TheRankIsTheAnswerAsTypedWhenItIsDigits) {
+  struct Case {
+    const char* answer;
+    int r;
+    const char* rank;
+  };
+  const Case cases[] = {
+      {"05", 5, "05"},  {" 7 ", 7, "7"},   {"007", 7, "007"},  {"5.4", 5, "5"},
+      {"5,0", 5, "5"},  {"+3", 3, "3"},    {"3E0", 3, "3"},    {"", 1, "1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(typedRank(c.answer, c.r), c.rank) << c.answer;
 }
 
 TEST(InsererDoigte, RefusedWhenTheRowsAreFull) {
   Document d = sample(3, kFingeringCapacity - 1);
   ASSERT_TRUE(fingeringInsertRefusal(d).empty());
-  ASSERT_TRUE(insertFingering(d, 1).ok);
+  ASSERT_TRUE(insertFingering(d, 1, "1").ok);
   EXPECT_FALSE(fingeringInsertRefusal(d).empty());
-  const Outcome o = insertFingering(d, 1);
+  const Outcome o = insertFingering(d, 1, "1");
   EXPECT_FALSE(o.ok);
   EXPECT_EQ(o.message, fingeringInsertRefusal(d));
   EXPECT_EQ(d.NTESS, kFingeringCapacity);
