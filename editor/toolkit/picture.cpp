@@ -33,7 +33,7 @@ void Picture::resetScale() {
 }
 
 QPointF Picture::toPixels(double x, double y) const {
-  if (twipScale_) return QPointF(x * logicalDpiX() / kTwipsPerInch, y * logicalDpiY() / kTwipsPerInch);
+  if (twipScale_) return QPointF(x * screenDpiX() / kTwipsPerInch, y * screenDpiY() / kTwipsPerInch);
   return QPointF((x - left_) / (right_ - left_) * width(), (y - top_) / (bottom_ - top_) * height());
 }
 
