@@ -13,14 +13,14 @@ namespace miboedit {
 
 namespace {
 
-const char* const kDonneesMoteur = "mibo25.dat";
-const QString kTitreCalcul = QStringLiteral("CALCULER");
+const char* const kEngineDataFile = "mibo25.dat";
+const QString kRunTitle = QStringLiteral("CALCULER");
 
-QString depuisLocal(const std::string& s) { return QFile::decodeName(s.c_str()); }
+QString fromLocal(const std::string& s) { return QFile::decodeName(s.c_str()); }
 
 }  // namespace
 
-QString nomProgrammeMoteur() {
+QString engineProgramName() {
 #ifdef Q_OS_WIN
   return QStringLiteral("vexa4.exe");
 #else
@@ -28,61 +28,61 @@ QString nomProgrammeMoteur() {
 #endif
 }
 
-QStringList emplacementsMoteur(const std::string& cheminDepart) {
-  return {depuisLocal(cheminDepart) + nomProgrammeMoteur(),
-          QDir(QCoreApplication::applicationDirPath()).filePath(nomProgrammeMoteur())};
+QStringList engineLocations(const std::string& cheminDepart) {
+  return {fromLocal(cheminDepart) + engineProgramName(),
+          QDir(QCoreApplication::applicationDirPath()).filePath(engineProgramName())};
 }
 
-frmConsole* calculer(frmMibo& main) {
+frmConsole* runEngine(frmMibo& main) {
   Document& doc = main.document();
   if (doc.fichierSource.empty()) {
     tk::messageBox(&main,
                    QStringLiteral("Aucun instrument n'est ouvert : ouvrez d'abord un fichier avec "
                                   "« Ouvrir ... ». Rien n'a été écrit."),
-                   tk::Buttons::Ok, tk::Icon::Exclamation, kTitreCalcul);
+                   tk::Buttons::Ok, tk::Icon::Exclamation, kRunTitle);
     return nullptr;
   }
 
   // 1, 2. The instrument into mibo25.dat in the start folder (the merge reports its failures).
-  doc.fichierCible = doc.cheminDepart + kDonneesMoteur;
+  doc.fichierCible = doc.cheminDepart + kEngineDataFile;
   if (!main.fusionner()) return nullptr;
 
   // 3. The start folder becomes the current directory; the engine inherits it.
-  const QString dossier = depuisLocal(doc.cheminDepart);
-  QDir::setCurrent(dossier);
+  const QString folder = fromLocal(doc.cheminDepart);
+  QDir::setCurrent(folder);
 
   // 4. The engine, in its own console.
-  QString programme;
-  const QStringList candidats = emplacementsMoteur(doc.cheminDepart);
-  for (const QString& c : candidats) {
+  QString program;
+  const QStringList candidates = engineLocations(doc.cheminDepart);
+  for (const QString& c : candidates) {
     if (QFileInfo(c).isFile()) {
-      programme = c;
+      program = c;
       break;
     }
   }
-  if (programme.isEmpty()) {
+  if (program.isEmpty()) {
     tk::messageBox(&main,
                    QStringLiteral("Le programme de calcul %1 est introuvable. Il a été cherché "
                                   "ici :\n%2")
-                       .arg(nomProgrammeMoteur(), candidats.join(QLatin1Char('\n'))),
-                   tk::Buttons::Ok, tk::Icon::Critical, kTitreCalcul);
+                       .arg(engineProgramName(), candidates.join(QLatin1Char('\n'))),
+                   tk::Buttons::Ok, tk::Icon::Critical, kRunTitle);
     return nullptr;
   }
   auto* console = new frmConsole(&main);
-  QString erreur;
-  if (!console->demarrer(programme, dossier, erreur)) {
+  QString error;
+  if (!console->start(program, folder, error)) {
     delete console;
     tk::messageBox(&main,
                    QStringLiteral("Le programme de calcul n'a pas pu être lancé :\n%1\n(%2)")
-                       .arg(programme, erreur),
-                   tk::Buttons::Ok, tk::Icon::Critical, kTitreCalcul);
+                       .arg(program, error),
+                   tk::Buttons::Ok, tk::Icon::Critical, kRunTitle);
     return nullptr;
   }
   // 5. Back at once: the run goes on in its console.
   return console;
 }
 
-void aide(QWidget* parent) {
+void showHelp(QWidget* parent) {
   tk::messageBox(parent, QStringLiteral("Démerdes-toi !!!"), tk::Buttons::Ok, tk::Icon::Exclamation,
                  QStringLiteral("AIDE À ÉCRIRE"));
 }

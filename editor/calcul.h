@@ -19,18 +19,18 @@ class frmConsole;
 class frmMibo;
 
 // Name of the engine's program on this platform ("vexa4", "vexa4.exe" on Windows).
-QString nomProgrammeMoteur();
+QString engineProgramName();
 
 // Where the engine is looked for, in order: cheminDepart, then the folder of the editor's own
 // executable.
-QStringList emplacementsMoteur(const std::string& cheminDepart);
+QStringList engineLocations(const std::string& cheminDepart);
 
 // The click on "CALCULER". Returns the console of the run, or nullptr when nothing was started
 // (no file opened: nothing is written; merge failed; engine missing or not startable), after a
 // French message box that says why.
-frmConsole* calculer(frmMibo& main);
+frmConsole* runEngine(frmMibo& main);
 
 // Menu "?" / "Aide".
-void aide(QWidget* parent);
+void showHelp(QWidget* parent);
 
 }  // namespace miboedit

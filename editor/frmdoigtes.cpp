@@ -8,13 +8,14 @@
 
 #include "boxes.h"
 #include "captions.h"
-#include "dialogoutils.h"
 #include "frmmibo.h"
-#include "localnumbers.h"
+#include "inputtext.h"
+#include "numbers.h"
 #include "picture.h"
 #include "shape.h"
 #include "spinbutton.h"
 #include "twips.h"
+#include "windows.h"
 
 namespace miboedit {
 
@@ -35,8 +36,6 @@ QLabel* label(QWidget* parent, const char* text, double l, double t, double w, d
 }
 
 }  // namespace
-
-frmDoigtes* frmDoigtes::afficher(frmMibo& main) { return showWindowOf<frmDoigtes>(main); }
 
 void frmDoigtes::refresh(frmMibo& main) {
   if (auto* open = openWindowOf<frmDoigtes>(main)) open->rebuildChart();
@@ -309,7 +308,7 @@ void frmDoigtes::cmdAjout_Click() {
   }
   const QString answer =
       tk::inputBox(this, QStringLiteral("Insérer à quel rang (1 à %1) ?").arg(d.NTESS + 1));
-  const auto r = rankAnswer(answer.toStdString(), decimalSeparator(), d.NTESS + 1);
+  const auto r = rankAnswer(answer.toStdString(), tk::decimalSeparator(), d.NTESS + 1);
   if (!r) {
     tk::messageBox(this, QString::fromUtf8(kNombreIncorrect));
     return;
@@ -329,7 +328,7 @@ void frmDoigtes::cmdSuppr_Click() {
   Document& d = doc();
   const QString answer =
       tk::inputBox(this, QStringLiteral("Supprimer quel rang (1 à %1) ?").arg(d.NTESS));
-  const auto r = rankAnswer(answer.toStdString(), decimalSeparator(), d.NTESS);
+  const auto r = rankAnswer(answer.toStdString(), tk::decimalSeparator(), d.NTESS);
   if (!r) {
     tk::messageBox(this, QString::fromUtf8(kNombreIncorrect));
     return;

@@ -41,9 +41,6 @@ class frmDoigtes : public QWidget {
   Q_OBJECT
 
  public:
-  // Shows the fingering table of `main` without waiting: the open one brought to the front, or a
-  // new one built from the current tables.
-  static frmDoigtes* afficher(frmMibo& main);
   // After an edit of the segments or holes: an open fingering table builds its chart again from
   // the tables, on the same page, so that every circle stands for the hole it shows.
   static void refresh(frmMibo& main);

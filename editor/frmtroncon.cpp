@@ -9,10 +9,9 @@
 
 #include "boxes.h"
 #include "captions.h"
-#include "dialogoutils.h"
+#include "dialogfields.h"
 #include "frmdoigtes.h"
 #include "frmmibo.h"
-#include "localnumbers.h"
 #include "operations.h"
 #include "spinbutton.h"
 #include "twips.h"
@@ -24,8 +23,6 @@ namespace {
 const char* const kErreurNumero = "Erreur sur le numéro de tronçon";
 
 }  // namespace
-
-frmTroncon* frmTroncon::afficher(frmMibo& main) { return showWindowOf<frmTroncon>(main); }
 
 frmTroncon::frmTroncon(frmMibo& main) : QDialog(&main), main_(main) {
   setAttribute(Qt::WA_DeleteOnClose);

@@ -17,7 +17,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "dialogoutils.h"
+#include "dialogfields.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -39,10 +39,6 @@ class frmTroncon : public QDialog {
   Q_OBJECT
 
  public:
-  // Shows the segment dialog of `main` without waiting: the open one brought to the front, or a
-  // new one loaded with main.numeroTroncon.
-  static frmTroncon* afficher(frmMibo& main);
-
   // The load event: the segment number main.numeroTroncon goes into the number box.
   explicit frmTroncon(frmMibo& main);
 

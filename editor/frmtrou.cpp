@@ -7,10 +7,9 @@
 
 #include "boxes.h"
 #include "captions.h"
-#include "dialogoutils.h"
+#include "dialogfields.h"
 #include "frmdoigtes.h"
 #include "frmmibo.h"
-#include "localnumbers.h"
 #include "operations.h"
 #include "spinbutton.h"
 #include "twips.h"
@@ -22,8 +21,6 @@ namespace {
 const char* const kErreurNumero = "Erreur sur le numéro de trou";
 
 }  // namespace
-
-frmTrou* frmTrou::afficher(frmMibo& main) { return showWindowOf<frmTrou>(main); }
 
 frmTrou::frmTrou(frmMibo& main) : QDialog(&main), main_(main) {
   setAttribute(Qt::WA_DeleteOnClose);

@@ -11,7 +11,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "dialogoutils.h"
+#include "dialogfields.h"
 
 class QGroupBox;
 class QLabel;
@@ -31,10 +31,6 @@ class frmTrou : public QDialog {
   Q_OBJECT
 
  public:
-  // Shows the hole dialog of `main` without waiting: the open one brought to the front, or a new
-  // one loaded with main.numeroTrou.
-  static frmTrou* afficher(frmMibo& main);
-
   // The load event: the hole number main.numeroTrou goes into the number box.
   explicit frmTrou(frmMibo& main);
 

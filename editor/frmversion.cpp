@@ -26,7 +26,7 @@ frmVersion::frmVersion(QWidget* parent) : QDialog(parent) {
   connect(cmdFermer, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void afficherVersion(QWidget* parent) {
+void showVersionBox(QWidget* parent) {
   frmVersion box(parent);
   // Its place on the screen (a dialog's place is given relative to nothing but the screen).
   box.move(tk::twipsRect(2490, 5070, 0, 0).topLeft());

@@ -24,22 +24,16 @@ namespace {
 using tk::Primitive;
 namespace fs = std::filesystem;
 
-// A fresh current directory per test (the merge writes mibotmp.dat there, the dialogs move it).
+// A scratch current directory per test (the merge writes mibotmp.dat there, the dialogs move it).
 class MainWindow : public testing::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    previous_ = QDir::currentPath();
-    dir_ = fs::temp_directory_path() /
-           ("miboedit-window-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    QDir::setCurrent(QString::fromStdString(dir_.string()));
+    scratch_ = std::make_unique<testing::ScratchFolder>();
+    dir_ = scratch_->path();
   }
   void TearDown() override {
-    QDir::setCurrent(previous_);
-    fs::remove_all(dir_);
+    scratch_.reset();
     UiTest::TearDown();
   }
 
@@ -70,8 +64,8 @@ class MainWindow : public testing::UiTest {
     return out;
   }
 
+  std::unique_ptr<testing::ScratchFolder> scratch_;
   fs::path dir_;
-  QString previous_;
 };
 
 TEST_F(MainWindow, CaptionMenusAndControlPlaces) {

@@ -63,9 +63,13 @@ Document loaded(const fs::path& p) {
   return d;
 }
 
-class Fichier : public ScratchFolder {};
+class InstrumentFile : public ::testing::Test {
+ protected:
+  ScratchFolder scratch_;
+  const fs::path& dir_ = scratch_.path();
+};
 
-TEST_F(Fichier, LoadMergeLoadKeepsEveryTable) {
+TEST_F(InstrumentFile, LoadMergeLoadKeepsEveryTable) {
   const auto files = testing::allInstrumentFiles();
   ASSERT_GE(files.size(), 5u);
   for (const fs::path& file : files) {
@@ -83,7 +87,7 @@ TEST_F(Fichier, LoadMergeLoadKeepsEveryTable) {
   }
 }
 
-TEST_F(Fichier, LoadsTheFieldsOfTheInstrument) {
+TEST_F(InstrumentFile, LoadsTheFieldsOfTheInstrument) {
   Document d = loaded(fixture("instrument8.dat"));
   EXPECT_EQ(d.nomInstrument, "Clarinette d'étude en Sib");
   EXPECT_EQ(d.NTROU, 8);
@@ -108,7 +112,7 @@ TEST_F(Fichier, LoadsTheFieldsOfTheInstrument) {
   EXPECT_EQ(d.fichierSource, fixture("instrument8.dat").string());
 }
 
-TEST_F(Fichier, UnmanagedLinesComeOutByteForByte) {
+TEST_F(InstrumentFile, UnmanagedLinesComeOutByteForByte) {
   Document d = loaded(fixture("instrument8.dat"));
   d.LSEG(3) = 0.4567f;
   d.fichierCible = (dir_ / "out.dat").string();
@@ -127,7 +131,7 @@ TEST_F(Fichier, UnmanagedLinesComeOutByteForByte) {
   EXPECT_EQ(again.LSEG(3), 0.4567f);  // a typed length survives the save
 }
 
-TEST_F(Fichier, OlderFormConvertsToTheCurrentForm) {
+TEST_F(InstrumentFile, OlderFormConvertsToTheCurrentForm) {
   Document d = loaded(fixture("older.dat"));
   EXPECT_FALSE(d.enteteNTESSG);
   EXPECT_EQ(d.NTESS, 3);
@@ -153,7 +157,7 @@ TEST_F(Fichier, OlderFormConvertsToTheCurrentForm) {
   expectSameInstrument(d, again, "converted");
 }
 
-TEST_F(Fichier, NoHolesWritesNoHoleLinesAndSevenValuesMakeOneLine) {
+TEST_F(InstrumentFile, NoHolesWritesNoHoleLinesAndSevenValuesMakeOneLine) {
   Document none = loaded(fixture("noholes.dat"));
   EXPECT_EQ(none.NTROU, 0);
   none.fichierCible = (dir_ / "none.dat").string();
@@ -176,7 +180,7 @@ TEST_F(Fichier, NoHolesWritesNoHoleLinesAndSevenValuesMakeOneLine) {
             std::string::npos);
 }
 
-TEST_F(Fichier, SecondSaveAfterAddingAFingeringStaysWellFormed) {
+TEST_F(InstrumentFile, SecondSaveAfterAddingAFingeringStaysWellFormed) {
   fs::copy_file(fixture("instrument8.dat"), dir_ / "inst.dat");
   Document d = loaded(dir_ / "inst.dat");
   const int n = d.NTROU;
@@ -202,7 +206,7 @@ TEST_F(Fichier, SecondSaveAfterAddingAFingeringStaysWellFormed) {
             std::string::npos);
 }
 
-TEST_F(Fichier, SaveAsThenSaveWritesOverTheOpenedFile) {
+TEST_F(InstrumentFile, SaveAsThenSaveWritesOverTheOpenedFile) {
   fs::copy_file(fixture("instrument8.dat"), dir_ / "opened.dat");
   Document d = loaded(dir_ / "opened.dat");
   d.LSEG(1) = 0.07f;
@@ -216,7 +220,7 @@ TEST_F(Fichier, SaveAsThenSaveWritesOverTheOpenedFile) {
   EXPECT_EQ(loaded(dir_ / "other.dat").LSEG(1), 0.07f);
 }
 
-TEST_F(Fichier, FailingSaveLeavesTheOldTargetUntouched) {
+TEST_F(InstrumentFile, FailingSaveLeavesTheOldTargetUntouched) {
   fs::copy_file(fixture("instrument8.dat"), dir_ / "src.dat");
   const std::string good = "a good file that must survive\n";
   writeBytes(dir_ / "target.dat", good);
@@ -259,7 +263,7 @@ TEST_F(Fichier, FailingSaveLeavesTheOldTargetUntouched) {
   EXPECT_FALSE(fs::exists(kTemporaryFile));
 }
 
-TEST_F(Fichier, ATextThatWouldNotReadBackIsNamedWithItsFingeringAndField) {
+TEST_F(InstrumentFile, ATextThatWouldNotReadBackIsNamedWithItsFingeringAndField) {
   fs::copy_file(fixture("instrument8.dat"), dir_ / "w.dat");
   const std::string before = readBytes(dir_ / "w.dat");
   struct Case {
@@ -291,7 +295,7 @@ TEST_F(Fichier, ATextThatWouldNotReadBackIsNamedWithItsFingeringAndField) {
   }
 }
 
-TEST_F(Fichier, FailedLoadLeavesTheDocumentAsItWas) {
+TEST_F(InstrumentFile, FailedLoadLeavesTheDocumentAsItWas) {
   Document d = loaded(fixture("instrument8.dat"));
   const Document before = d;
   const std::string full = readBytes(fixture("instrument8.dat"));
@@ -319,7 +323,7 @@ TEST_F(Fichier, FailedLoadLeavesTheDocumentAsItWas) {
   expectSameInstrument(d, before, "missing");
 }
 
-TEST_F(Fichier, EncodingAndLineEndsOfTheSourceAreKept) {
+TEST_F(InstrumentFile, EncodingAndLineEndsOfTheSourceAreKept) {
   fs::copy_file(fixture("crlf1252.dat"), dir_ / "w.dat");
   Document d = loaded(dir_ / "w.dat");
   EXPECT_EQ(d.nomInstrument, "Hautbois baroque à clé");
@@ -365,7 +369,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-TEST_F(Fichier, BadFilesAreRefusedAndLeaveTheDocumentAlone) {
+TEST_F(InstrumentFile, BadFilesAreRefusedAndLeaveTheDocumentAlone) {
   Document d = loaded(fixture("instrument8.dat"));
   const std::string full = readBytes(fixture("instrument8.dat"));
   std::string garbage;
@@ -396,7 +400,7 @@ TEST_F(Fichier, BadFilesAreRefusedAndLeaveTheDocumentAlone) {
 
 // Cut anywhere before the text of the last fingering row: at every line boundary and after
 // every item, the load fails; cut after it, the file loads and saves.
-TEST_F(Fichier, TruncatedFilesAreRefusedAtEveryItemBoundary) {
+TEST_F(InstrumentFile, TruncatedFilesAreRefusedAtEveryItemBoundary) {
   Document d = loaded(fixture("instrument8.dat"));
   const std::string full = readBytes(fixture("instrument8.dat"));
   const std::size_t lastRowText = full.find("'Re#   '");
@@ -420,7 +424,7 @@ TEST_F(Fichier, TruncatedFilesAreRefusedAtEveryItemBoundary) {
   expectSameInstrument(loaded(dir_ / "saved.dat"), rows, "saved after the cut");
 }
 
-TEST_F(Fichier, CrlfHugeLinesAndNumbersInTextPlacesLoadAndSave) {
+TEST_F(InstrumentFile, CrlfHugeLinesAndNumbersInTextPlacesLoadAndSave) {
   const std::string full = readBytes(fixture("instrument8.dat"));
   const Document lf = loaded(fixture("instrument8.dat"));
 
@@ -456,7 +460,7 @@ TEST_F(Fichier, CrlfHugeLinesAndNumbersInTextPlacesLoadAndSave) {
 
 // A save that cannot be written gives a French message, and the file it should have replaced,
 // if any, keeps its bytes; nothing is left behind.
-TEST_F(Fichier, SavesThatCannotBeWrittenLeaveThePreviousFile) {
+TEST_F(InstrumentFile, SavesThatCannotBeWrittenLeaveThePreviousFile) {
   fs::copy_file(fixture("instrument8.dat"), dir_ / "src.dat");
   Document d = loaded(dir_ / "src.dat");
   d.LSEG(1) = 0.07f;
@@ -515,7 +519,7 @@ TEST_F(Fichier, SavesThatCannotBeWrittenLeaveThePreviousFile) {
 
 // A fingering text in double quotes whose quote is not closed on its line ends with the line, so
 // the rows are the lines the save replaces; a text holding a line end is saved on one line.
-TEST_F(Fichier, RowTextsStayOnOneLine) {
+TEST_F(InstrumentFile, RowTextsStayOnOneLine) {
   std::string full = readBytes(fixture("instrument8.dat"));
   full = replaced(full, "'Fa    '-3.5\t2\t2\n", "\"Fa    x-3.5\t2\t2\n");
   writeBytes(dir_ / "q.dat", full);
@@ -536,7 +540,7 @@ TEST_F(Fichier, RowTextsStayOnOneLine) {
 
 // Text after a value on its line shifts the line reading of the merge against the item reading of
 // the load: the merged file would read as another instrument, so it is not written.
-TEST_F(Fichier, ASaveThatWouldNotReadBackIsRefused) {
+TEST_F(InstrumentFile, ASaveThatWouldNotReadBackIsRefused) {
   const fs::path source = sourceDir() / "tests" / "fuzz" / "document" / "text-after-value.dat";
   Document d = loaded(source);
   d.fichierCible = (dir_ / "saved.dat").string();

@@ -54,7 +54,7 @@ std::vector<std::pair<float, float>> outline(Document d) {
   return pts;
 }
 
-TEST(AppliquerTroncon, LengthOptionsAndDiameterCopies) {
+TEST(ApplySegment, LengthOptionsAndDiameterCopies) {
   {  // segment 4 from 100.00 to 110.00, its left neighbour absorbs the change
     Document d = sample(6, 3);
     d.LSEG(4) = 0.100f;
@@ -105,7 +105,7 @@ TEST(AppliquerTroncon, LengthOptionsAndDiameterCopies) {
   }
 }
 
-TEST(SupprimerTroncon, JoinsWithTheLeftNeighbourAndRemovesTheHole) {
+TEST(DeleteSegment, JoinsWithTheLeftNeighbourAndRemovesTheHole) {
   for (int s : {1, 3, 5}) {  // 5 holes, 6 segments: the first, a middle and the last junction
     SCOPED_TRACE(s);
     const Document before = sample(5, 4);
@@ -137,7 +137,7 @@ TEST(SupprimerTroncon, JoinsWithTheLeftNeighbourAndRemovesTheHole) {
   }
 }
 
-TEST(SupprimerTroncon, RefusesTheOnlySegmentAndNumbersOutsideTheTables) {
+TEST(DeleteSegment, RefusesTheOnlySegmentAndNumbersOutsideTheTables) {
   Document d = sample(0, 2);
   const Outcome o = deleteSegment(d, 1);
   EXPECT_FALSE(o.ok);
@@ -154,7 +154,7 @@ TEST(SupprimerTroncon, RefusesTheOnlySegmentAndNumbersOutsideTheTables) {
   EXPECT_EQ(e.LSEG(3), sample(3, 2).LSEG(3));
 }
 
-TEST(ScinderTroncon, HalvesKeepTheProfileAndAZeroHoleClosedEverywhere) {
+TEST(SplitSegment, HalvesKeepTheProfileAndAZeroHoleClosedEverywhere) {
   for (int s : {1, 3, 4}) {  // 3 holes, 4 segments
     SCOPED_TRACE(s);
     const Document before = sample(3, 5);
@@ -193,7 +193,7 @@ TEST(ScinderTroncon, HalvesKeepTheProfileAndAZeroHoleClosedEverywhere) {
   }
 }
 
-TEST(ScinderTroncon, RefusedWhenTheTablesAreFull) {
+TEST(SplitSegment, RefusedWhenTheTablesAreFull) {
   Document d = sample(kMaxHoles - 1, 1);
   ASSERT_TRUE(splitSegment(d, 1).ok);
   EXPECT_EQ(d.NTROU, kMaxHoles);
@@ -208,7 +208,7 @@ TEST(ScinderTroncon, RefusedWhenTheTablesAreFull) {
   EXPECT_EQ(e.HCLE(100), 1.0f);
 }
 
-TEST(AppliquerTrou, DiametersAndHeightOnly) {
+TEST(ApplyHole, DiametersAndHeightOnly) {
   Document d = sample(4, 3);
   const Document before = d;
   ASSERT_TRUE(applyHole(d, 2, {0.009f, 0.0f, -0.001f}));
@@ -222,7 +222,7 @@ TEST(AppliquerTrou, DiametersAndHeightOnly) {
   EXPECT_FALSE(applyHole(d, 101, {1, 1, 1}));
 }
 
-TEST(BasculerTrou, OnlyFingeringsAndHolesOfTheInstrument) {
+TEST(ToggleHole, OnlyFingeringsAndHolesOfTheInstrument) {
   Document d = sample(4, 3);
   const std::int16_t was = d.IDOIGT(2, 3);
   EXPECT_TRUE(toggleHole(d, 2, 3));
@@ -235,7 +235,7 @@ TEST(BasculerTrou, OnlyFingeringsAndHolesOfTheInstrument) {
   }
 }
 
-TEST(InsererDoigte, OpenRowWithTheTextsOfThePreviousOne) {
+TEST(InsertFingering, OpenRowWithTheTextsOfThePreviousOne) {
   for (int r : {1, 5, 11, 13}) {  // 12 fingerings: the first, middle ranks and after the last
     SCOPED_TRACE(r);
     const Document before = sample(4, 12);
@@ -269,7 +269,7 @@ TEST(InsererDoigte, OpenRowWithTheTextsOfThePreviousOne) {
   EXPECT_EQ(d.NTESS, 13);
 }
 
-TEST(InsererDoigte, TheRankIsTheAnswerAsTypedWhenItIsDigits) {
+TEST(InsertFingering, TheRankIsTheAnswerAsTypedWhenItIsDigits) {
   struct Case {
     const char* answer;
     int r;
@@ -282,7 +282,7 @@ TEST(InsererDoigte, TheRankIsTheAnswerAsTypedWhenItIsDigits) {
   for (const Case& c : cases) EXPECT_EQ(typedRank(c.answer, c.r), c.rank) << c.answer;
 }
 
-TEST(InsererDoigte, RefusedWhenTheRowsAreFull) {
+TEST(InsertFingering, RefusedWhenTheRowsAreFull) {
   Document d = sample(3, kFingeringCapacity - 1);
   ASSERT_TRUE(fingeringInsertRefusal(d).empty());
   ASSERT_TRUE(insertFingering(d, 1, "1").ok);
@@ -294,7 +294,7 @@ TEST(InsererDoigte, RefusedWhenTheRowsAreFull) {
   EXPECT_GE(kFingeringCapacity, 60);  // the engine reads up to 60 fingerings
 }
 
-TEST(SupprimerDoigte, RowsAfterMoveUpWithTheirRanks) {
+TEST(DeleteFingering, RowsAfterMoveUpWithTheirRanks) {
   const Document before = sample(4, 6);
   Document d = before;
   ASSERT_TRUE(deleteFingering(d, 2).ok);
@@ -313,7 +313,7 @@ TEST(SupprimerDoigte, RowsAfterMoveUpWithTheirRanks) {
   EXPECT_EQ(d.NTESS, 4);
 }
 
-TEST(RangSaisi, NumbersInRangeOnly) {
+TEST(RankAnswer, NumbersInRangeOnly) {
   EXPECT_EQ(rankAnswer("5", '.', 12), 5);
   EXPECT_EQ(rankAnswer(" 12 ", '.', 12), 12);
   EXPECT_EQ(rankAnswer("2.4", '.', 12), 2);
@@ -392,7 +392,7 @@ TEST(ListerTrous, CloseNeighboursSideBySide) {
   EXPECT_FLOAT_EQ(list.largeurColonne, 0.005f + 0.006f);
 }
 
-TEST(EchelleGraphe, MeanSpacingAndDrawableScalesForShortLists) {
+TEST(ChartScale, MeanSpacingAndDrawableScalesForShortLists) {
   HoleList list;
   list.entries = {{3, 0.01f, 0.3f, 0}, {2, 0.01f, 0.2f, 0}, {1, 0.01f, 0.1f, 0}};
   list.largeurColonne = 0.01f;
