@@ -43,15 +43,15 @@ frmConsole* runEngine(frmMibo& main) {
     return nullptr;
   }
 
-  // 1, 2. The instrument into mibo25.dat in the start folder (the merge reports its failures).
+  // The instrument into mibo25.dat in the start folder (the merge reports its failures).
   doc.fichierCible = doc.cheminDepart + kEngineDataFile;
-  if (!main.fusionner()) return nullptr;
+  if (!main.mergeDocument()) return nullptr;
 
-  // 3. The start folder becomes the current directory; the engine inherits it.
+  // The start folder becomes the current directory; the engine inherits it.
   const QString folder = fromLocal(doc.cheminDepart);
   QDir::setCurrent(folder);
 
-  // 4. The engine, in its own console.
+  // The engine, in its own console.
   QString program;
   const QStringList candidates = engineLocations(doc.cheminDepart);
   for (const QString& c : candidates) {
@@ -78,7 +78,7 @@ frmConsole* runEngine(frmMibo& main) {
                    tk::Buttons::Ok, tk::Icon::Critical, kRunTitle);
     return nullptr;
   }
-  // 5. Back at once: the run goes on in its console.
+  // Back at once: the run goes on in its console.
   return console;
 }
 

@@ -48,13 +48,13 @@ bool frmImpedance::event(QEvent* e) {
 }
 
 void frmImpedance::Form_Activate() {
-  // 1-5. The list and the tables, from the whole file.
+  // The list and the tables, from the whole file.
   lstImpedance->clear();
   reading_ = readImpedanceFile(doc_.cheminDepart + kImpedanceFile);
   for (const std::string& line : reading_.lines) lstImpedance->addItem(QString::fromStdString(line));
   addReadingStatus(lstImpedance, reading_.status, doc_.cheminDepart);
-  // 6, 10. The vertical factors and the labels' places.
-  scale_ = echelleImpedance(reading_);
+  // The vertical factors and the places of the labels under the plot.
+  scale_ = impedanceScale(reading_);
   labels_ = reading_.freqImp.empty()
                     ? std::vector<CrossingLabel>{}
                     : crossingLabels(reading_, scale_, kPicLeft, kPicTop, kPicWidth,
@@ -66,15 +66,15 @@ void frmImpedance::Form_Activate() {
 void frmImpedance::draw() {
   picImp->clear();
   if (reading_.freqImp.empty()) return;  // nothing read: a blank plot
-  // 7. OMEGA grows to the right, ZIM upwards.
+  // OMEGA grows to the right, ZIM upwards.
   picImp->setScale(scale_.left, scale_.top, scale_.right, scale_.bottom);
   picImp->setLineWidth(1);
   picImp->setDotted(false);
-  // 8. The curve, 9. the zero axis, in black.
+  // The curve and the zero axis, in black.
   const QColor black(0, 0, 0);
   for (const LinePiece& t : impedanceLines(reading_, scale_)) picImp->line(t.x1, t.y1, t.x2, t.y2, black);
   picImp->line(scale_.left, 0, scale_.right, 0, black);
-  // 11. A red vertical line over the whole height at every sign change.
+  // A red vertical line over the whole height at every sign change.
   const QColor red(255, 0, 0);
   for (std::int32_t p : reading_.passages) picImp->line(p, scale_.top, p, scale_.bottom, red);
 }

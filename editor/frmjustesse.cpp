@@ -55,7 +55,7 @@ bool frmJustesse::event(QEvent* e) {
 }
 
 void frmJustesse::Form_Activate() {
-  // 1-4. The list, from the whole file.
+  // The list, from the whole file.
   lstJustesse->clear();
   reading_ = readIntonationFile(doc_.cheminDepart + kIntonationFile);
   ecart_.apply(reading_);
@@ -67,7 +67,7 @@ void frmJustesse::Form_Activate() {
   addReadingStatus(lstJustesse, reading_.status, doc_.cheminDepart, lineHeight,
                      skippedRecordsText(reading_.skipped));
 
-  // 5-8. The chart: -100 at the left edge, +100 at the right; twips downwards from the top.
+  // The chart: -100 at the left edge, +100 at the right; twips downwards from the top.
   picJustesse->clear();
   picJustesse->setScale(-100, 0, 100, picJustesse->heightTwips());
   const int K = barCount(reading_);

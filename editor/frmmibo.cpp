@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "fichier.h"
+#include "operations.h"
 #include "picture.h"
 #include "twips.h"
 
@@ -168,28 +169,24 @@ void frmMibo::runHook(const std::function<void()>& hook) {
 // Drawing
 
 void frmMibo::redessiner() {
-  Document& d = doc_;
+  computePositions(doc_);  // the start positions P(1..n + 2) and longueurTotale
+  // A picture whose scale would have no extent (no length, no diameter, no height) stays blank:
+  // Picture::setScale refuses the scale and the drawing calls then draw nothing.
+  drawBoreProfile();
+  drawHoleStrip();
+  drawSection();
+}
+
+void frmMibo::drawBoreProfile() {
+  const Document& d = doc_;
   const int n = d.NTROU;
-
-  // 1. Clear the three pictures.
   picPerce->clear();
-  picTrous->clear();
-  picTrace->clear();
-
-  // 2. The largest diameter of the bore.
   float Dmax = 0.0f;
   for (int i = 1; i <= n + 1; ++i) Dmax = std::max({Dmax, d.D0SEG(i), d.DLSEG(i)});
 
-  // 3, 4. longueurTotale and the start positions P(1..n + 2).
-  computePositions(d);
-  const float L = d.longueurTotale;
-
-  // A picture whose scale would have no extent (no length, no diameter, no height) stays blank:
-  // Picture::setScale refuses it and the drawing calls then draw nothing.
-
-  // 5. Bore profile: the outline from the open end, final diameter at each segment's start,
-  // initial diameter at its end; open at the mouthpiece end.
-  picPerce->setScale(L, 1.1 * Dmax, 0, 0);
+  // The outline from the open end: each segment's final diameter at its start, its initial
+  // diameter at its end; open at the mouthpiece end (no line back to the axis).
+  picPerce->setScale(d.longueurTotale, 1.1 * Dmax, 0, 0);
   picPerce->setLineWidth(1);
   picPerce->setDotted(false);
   picPerce->moveTo(0, 0);
@@ -198,18 +195,23 @@ void frmMibo::redessiner() {
     picPerce->lineTo(d.P(i + 1), d.D0SEG(i));
   }
 
-  // 6. Segment marks: dotted verticals at every segment start, none at longueurTotale.
+  // Dotted verticals at every segment start, none at longueurTotale.
   picPerce->setDotted(true);
   for (int i = 1; i <= n + 1; ++i) picPerce->line(d.P(i), 1.1 * Dmax, d.P(i), 0);
   picPerce->setDotted(false);
+}
 
-  // 7. The largest hole height.
+void frmMibo::drawHoleStrip() {
+  const Document& d = doc_;
+  const int n = d.NTROU;
+  picTrous->clear();
   float Hmax = 0.0f;
   for (int j = 1; j <= n; ++j) Hmax = std::max(Hmax, d.HTROU(j));
 
-  // 8. Hole strip: each hole a trapezoid standing on the base line at its junction x = P(j + 1),
-  // the base as wide as its initial (outer) diameter, the top as its final diameter.
-  picTrous->setScale(L, 1.3 * Hmax, 0, 0);
+  // Each hole a trapezoid standing on the base line at its junction x = P(j + 1), its base as
+  // wide as its initial (outer) diameter, its top as its final diameter; the holes are joined
+  // along the base line.
+  picTrous->setScale(d.longueurTotale, 1.3 * Hmax, 0, 0);
   picTrous->setLineWidth(1);
   picTrous->setDotted(false);
   picTrous->moveTo(0, 0);
@@ -221,16 +223,26 @@ void frmMibo::redessiner() {
     picTrous->lineTo(x + d.D0TROU(j) / 2.0f, 0);
   }
 
-  // 9. Segment marks on the strip.
+  // The segment starts, dotted, as on the bore profile.
   picTrous->setDotted(true);
   for (int i = 1; i <= n + 1; ++i) picTrous->line(d.P(i), 1.3 * Hmax, d.P(i), 0);
   picTrous->setDotted(false);
+}
 
-  // 10. Section view in true proportion: k makes one unit as long on screen in y as in x.
+void frmMibo::drawSection() {
+  const Document& d = doc_;
+  const int n = d.NTROU;
+  const float L = d.longueurTotale;
+  picTrace->clear();
+
+  // True proportion: k makes one unit as long on screen in y as in x.
   const double W = picTrace->widthTwips();
   const double H = picTrace->heightTwips();
   const double k = W > 0 ? L / W * H * 0.5 : 0.0;
   picTrace->setScale(L, k, 0, -k);
+
+  // The upper outline from the open end as on the bore profile, the lower one back, closed on
+  // the axis at the open end.
   picTrace->setLineWidth(2);
   picTrace->setDotted(false);
   picTrace->moveTo(0, 0);
@@ -244,38 +256,11 @@ void frmMibo::redessiner() {
   }
   picTrace->lineTo(0, 0);
 
-  // 11. Holes as circles of their initial diameter at their junctions. A hole closer to the
-  // next drawn hole than their mean diameter is drawn above the axis and that next hole below
-  // it; other holes sit on the axis. Holes of zero initial diameter are not drawn.
-  bool pending = false;
-  for (int h = 1; h <= n; ++h) {
-    const float r = d.P(h + 1);
-    const float Dk = d.D0TROU(h);
-    if (!(Dk > 0.0f)) continue;
-    if (pending) {
-      pending = false;
-      picTrace->circle(r, -Dk / 2.0f, Dk / 2.0f);
-      continue;
-    }
-    // The next hole that is drawn, and the distance to it along the bore.
-    int next = 0;
-    float w = r;
-    for (int l = h + 1; l <= n; ++l) {
-      w = w + d.LSEG(l);
-      if (d.D0TROU(l) > 0.0f) {
-        next = l;
-        break;
-      }
-    }
-    if (next != 0 && (w - r) < (Dk + d.D0TROU(next)) / 2.0f) {
-      pending = true;
-      picTrace->circle(r, Dk / 2.0f, Dk / 2.0f);
-    } else {
-      picTrace->circle(r, 0, Dk / 2.0f);
-    }
-  }
+  // The holes as circles of their initial diameter, on the axis or, for two close neighbours,
+  // one above and one below it.
+  for (const SectionHole& h : sectionHoles(d)) picTrace->circle(h.x, h.y, h.radius);
 
-  // 12. Segment marks across the whole height of the section.
+  // The segment starts across the whole height of the section.
   picTrace->setLineWidth(1);
   picTrace->setDotted(true);
   for (int i = 1; i <= n + 1; ++i) picTrace->line(d.P(i), 2 * k, d.P(i), -2 * k);
@@ -346,7 +331,7 @@ void frmMibo::mnuOuvrir_Click() {
   ouvrirFichier(dialMibo.fileName);
 }
 
-bool frmMibo::fusionner() {
+bool frmMibo::mergeDocument() {
   doc_.nomInstrument = txtNomInstrument->text().toStdString();
   const Outcome outcome = enregistrerFusion(doc_);
   if (!outcome.ok) {
@@ -359,19 +344,19 @@ bool frmMibo::fusionner() {
 
 void frmMibo::mnuEnreg_Click() {
   doc_.fichierCible = doc_.fichierSource;
-  fusionner();
+  mergeDocument();
 }
 
 void frmMibo::mnuEnregSous_Click() {
   if (doc_.fichierSource.empty()) {  // say why before asking for a name that cannot be used
-    fusionner();
+    mergeDocument();
     return;
   }
   dialMibo.initialFolder = QDir::currentPath();
   if (!dialMibo.showSave(this)) return;
   chooseFolderOf(dialMibo.fileName);
   doc_.fichierCible = localPath(dialMibo.fileName);
-  fusionner();
+  mergeDocument();
 }
 
 void frmMibo::mnuQuit_Click() { QApplication::quit(); }

@@ -39,8 +39,9 @@ class frmMibo : public QMainWindow {
 
   Document& document() { return doc_; }
 
-  // Clears the three pictures and draws them again from the tables; also recomputes the start
-  // positions and longueurTotale. Every editing operation calls it after changing the tables.
+  // Clears the three pictures and draws them again from the tables: the bore profile, the hole
+  // strip and the section; also recomputes the start positions and longueurTotale. Every
+  // change of the document ends with it.
   void redessiner();
 
   // ---- the selected numbers ----
@@ -76,7 +77,7 @@ class frmMibo : public QMainWindow {
   bool ouvrirFichier(const QString& path);
   // Merges the instrument (the name box included) into document().fichierCible, as every save
   // and "CALCULER" do; a failure is reported in a message box and gives false.
-  bool fusionner();
+  bool mergeDocument();
 
   // ---- mouse handlers, in the pictures' user coordinates ----
   void picPerce_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
@@ -112,6 +113,9 @@ class frmMibo : public QMainWindow {
   void documentOpened();
 
  private:
+  void drawBoreProfile();  // picPerce
+  void drawHoleStrip();    // picTrous
+  void drawSection();      // picTracé
   void runHook(const std::function<void()>& hook);
   void chooseFolderOf(const QString& file);
 

@@ -49,12 +49,12 @@ void frmPression::Form_Activate() {
 void frmPression::cmdTracerPress_Click() { tracerPression(main_, pressionMax); }
 
 int tracerPression(frmMibo& main, float pmax) {
-  // 1. The bore comes back; any earlier curve disappears.
+  // The bore comes back; any earlier curve disappears.
   main.redessiner();
-  // 3. The profile, read again (the engine may have written a new one since the activation).
+  // The profile, read again (the engine may have written a new one since the activation).
   PressureProfile profile = readPressureFile(main.document().cheminDepart + kPressureFile);
   if (profile.points.empty()) return 0;
-  // 2. The scale; with no positive pressionMax the largest pressure of the curve sets it.
+  // The scale: the bore's length across, 1.2 x pmax high; with no positive pressionMax the largest pressure of the curve sets it.
   profile.pressionMax = pmax;
   const double top = pressurePlotTop(profile);
   tk::Picture* pic = main.picPerce;
@@ -65,7 +65,7 @@ int tracerPression(frmMibo& main, float pmax) {
     pic->setScale(l0, t0, r0, b0);  // no height or no bore: nothing to plot
     return 0;
   }
-  // 4, 5. A red line through the points, from the first record on.
+  // A red line through the points, from the first record on.
   const QColor red(255, 0, 0);
   pic->setDotted(false);
   pic->setLineWidth(1);

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::int32_t passage : curve.passages)
     if (passage < curve.fmin || passage > curve.fmax) fault("zim.out", "sign change outside the sweep");
   if (!curve.freqImp.empty()) {
-    const miboedit::ImpedanceScale scale = miboedit::echelleImpedance(curve);
+    const miboedit::ImpedanceScale scale = miboedit::impedanceScale(curve);
     if (!(scale.right > scale.left) || !(scale.top > scale.bottom)) fault("zim.out", "scale without extent");
     for (const miboedit::LinePiece& t : miboedit::impedanceLines(curve, scale)) {
       expectFinite(t.x1, "zim.out curve"), expectFinite(t.y1, "zim.out curve");

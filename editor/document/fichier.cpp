@@ -228,8 +228,8 @@ std::string fingeringTextDifference(const Document& saved, const Document& rerea
   return {};
 }
 
-// The counts and every number of the instrument agree (the texts are left out: a save cuts a
-// text at a comma and trims it, as the file's reading does).
+// The counts and every number of the instrument agree (the texts are compared apart, as they
+// read back: fingeringTextDifference).
 bool sameCountsAndNumbers(const Document& a, const Document& b) {
   if (a.NTROU != b.NTROU || a.NTESS != b.NTESS || a.NTESSG != b.NTESSG || a.NTESSB != b.NTESSB)
     return false;
@@ -310,12 +310,12 @@ bool mergedText(const Document& doc, const std::string& source, std::string& out
     out += std::string(kTessituraHeader) + eol;
   }
   if (!r.skipLines(1)) return fail("fin du fichier source dans la tessiture");
-  out += texteNombre(int{doc.NTESS}) + " " + texteNombre(int{doc.NTESSG}) + " " +
-         texteNombre(int{doc.NTESSB}) + eol;
+  out += numberItem(int{doc.NTESS}) + " " + numberItem(int{doc.NTESSG}) + " " +
+         numberItem(int{doc.NTESSB}) + eol;
   if (!copy(1) || !r.skipLines(doc.nbDoigtesFichier))
     return fail("fin du fichier source dans les doigtés");
   for (int i = 1; i <= doc.NTESS; ++i) {
-    for (int j = 1; j <= n; ++j) out += texteNombre(int{doc.IDOIGT(i, j)});
+    for (int j = 1; j <= n; ++j) out += numberItem(int{doc.IDOIGT(i, j)});
     std::string note = doc.NOTE(i);
     for (std::size_t len = utf8Length(note); len < 6; ++len) note += ' ';
     std::string text = "'" + note + "'" + doc.JMES(i) + "\t" + doc.IRANG(i) + "\t" + doc.IDEGRE(i);

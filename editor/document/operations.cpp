@@ -244,6 +244,39 @@ HoleList listerTrous(const Document& d) {
   return list;
 }
 
+std::vector<SectionHole> sectionHoles(const Document& d) {
+  std::vector<SectionHole> holes;
+  const int n = d.NTROU;
+  bool belowNext = false;  // the previous drawn hole stood above the axis, paired with this one
+  for (int h = 1; h <= n; ++h) {
+    const float r = d.P(h + 1);
+    const float Dk = d.D0TROU(h);
+    if (!(Dk > 0.0f)) continue;
+    if (belowNext) {
+      belowNext = false;
+      holes.push_back({h, r, -Dk / 2.0f, Dk / 2.0f});
+      continue;
+    }
+    // The next hole that is drawn, and the distance to it along the bore.
+    int next = 0;
+    float w = r;
+    for (int l = h + 1; l <= n; ++l) {
+      w = w + d.LSEG(l);
+      if (d.D0TROU(l) > 0.0f) {
+        next = l;
+        break;
+      }
+    }
+    if (next != 0 && (w - r) < (Dk + d.D0TROU(next)) / 2.0f) {
+      belowNext = true;
+      holes.push_back({h, r, Dk / 2.0f, Dk / 2.0f});
+    } else {
+      holes.push_back({h, r, 0.0f, Dk / 2.0f});
+    }
+  }
+  return holes;
+}
+
 ChartScale chartScale(const HoleList& list) {
   constexpr double kDefaultSpacing = -0.020;  // metres, upwards from the lowest listed hole
   constexpr double kDefaultColumn = 0.010;

@@ -141,6 +141,23 @@ struct HoleList {
 // drawn side by side.
 HoleList listerTrous(const Document& doc);
 
+// One hole of the section view of the main window: a circle of the hole's initial diameter at
+// its junction x = P(hole + 1), centred on the axis (y = 0), above it (y = radius) or below it
+// (y = -radius).
+struct SectionHole {
+  int hole = 0;
+  float x = 0.0f;
+  float y = 0.0f;
+  float radius = 0.0f;
+};
+
+// The holes the section view draws, in hole order: those with a positive initial diameter. A
+// hole nearer to the next drawn hole, along the bore, than their mean diameter is drawn above
+// the axis and that next hole below it; the hole after a pair starts afresh; every other hole
+// sits on the axis. Two holes 4 mm apart with diameters 6 mm and 5 mm thus stand one above and
+// one below. The start positions must be current.
+std::vector<SectionHole> sectionHoles(const Document& doc);
+
 // The chart's scale: top-left (0, top), bottom-right (width, bottom), y upwards; the column
 // borders run from yHaut down to yBas.
 struct ChartScale {

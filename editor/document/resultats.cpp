@@ -262,7 +262,7 @@ ImpedanceCurve readImpedanceFile(const std::string& path) {
   return readImpedance(bytes);
 }
 
-ImpedanceScale echelleImpedance(const ImpedanceCurve& curve) {
+ImpedanceScale impedanceScale(const ImpedanceCurve& curve) {
   ImpedanceScale scale;
   double v = curve.zmin;
   while (v < -32767.0) {

@@ -165,7 +165,7 @@ struct ImpedanceScale {
   std::int32_t B = 0, T = 0;
   double left = 0, top = 0, right = 0, bottom = 0;
 };
-ImpedanceScale echelleImpedance(const ImpedanceCurve& curve);
+ImpedanceScale impedanceScale(const ImpedanceCurve& curve);
 
 // The height of a ZIM value on the plot: divided by e below zero and by f above, so both sides
 // fill their half of the scale and zero stays on the axis.

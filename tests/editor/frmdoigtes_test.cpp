@@ -24,7 +24,7 @@ class FingeringTable : public testing::WindowTest {
  protected:
   // The clarinet with `ntess` fingerings: fingering f closes hole j when (f + j) is odd, is
   // named n<f> and has rank `rank(f)`.
-  void clarinette(
+  void clarinetWith(
       int ntess,
       const std::function<std::string(int)>& rank = [](int f) { return std::to_string(f); }) {
     openExample("clarinette.dat");
@@ -147,7 +147,7 @@ TEST_F(FingeringTable, ChartOfTheClarinet) {
 
 TEST_F(FingeringTable, AClickTogglesTheHoleInTheFingeringTheColumnShows) {
   // Ranks are free texts: here every one reads 7, unlike the row numbers.
-  clarinette(40, [](int) { return std::string("7"); });
+  clarinetWith(40, [](int) { return std::string("7"); });
   frmDoigtes* w = openTable();
   ASSERT_NE(w, nullptr);
   const int m = w->m();
@@ -178,7 +178,7 @@ TEST_F(FingeringTable, AClickTogglesTheHoleInTheFingeringTheColumnShows) {
 }
 
 TEST_F(FingeringTable, AClickOnAColumnWithoutFingeringDoesNothing) {
-  clarinette(13);
+  clarinetWith(13);
   frmDoigtes* w = openTable();
   ASSERT_NE(w, nullptr);
   const std::vector<int> before = allStates();
@@ -190,7 +190,7 @@ TEST_F(FingeringTable, AClickOnAColumnWithoutFingeringDoesNothing) {
 }
 
 TEST_F(FingeringTable, PagingByFourteen) {
-  clarinette(40);
+  clarinetWith(40);
   frmDoigtes* w = openTable();
   ASSERT_NE(w, nullptr);
   auto* up = w->SpinButton1->upButton();
@@ -216,7 +216,7 @@ TEST_F(FingeringTable, PagingByFourteen) {
   }
   w->close();
   // Ten fingerings: one page, paging changes nothing.
-  clarinette(10);
+  clarinetWith(10);
   w = openTable();
   ASSERT_NE(w, nullptr);
   QTest::mouseClick(w->SpinButton1->upButton(), Qt::LeftButton);
@@ -227,7 +227,7 @@ TEST_F(FingeringTable, PagingByFourteen) {
 TEST_F(FingeringTable, InsertAtRanksOneFiveAndEleven) {
   for (int r : {1, 5, 11}) {
     SCOPED_TRACE(r);
-    clarinette(13);
+    clarinetWith(13);
     const Document before = *doc_;
     frmDoigtes* w = openTable();
     ASSERT_NE(w, nullptr);
@@ -262,7 +262,7 @@ TEST_F(FingeringTable, InsertAtRanksOneFiveAndEleven) {
 }
 
 TEST_F(FingeringTable, InsertAndDeleteRefuseWrongAnswersAndFullRows) {
-  clarinette(13);
+  clarinetWith(13);
   frmDoigtes* w = openTable();
   ASSERT_NE(w, nullptr);
   for (std::optional<QString> answer :
@@ -290,7 +290,7 @@ TEST_F(FingeringTable, InsertAndDeleteRefuseWrongAnswersAndFullRows) {
 }
 
 TEST_F(FingeringTable, DeletingTheLastFingeringWhileTheLastPageIsShown) {
-  clarinette(40);
+  clarinetWith(40);
   frmDoigtes* w = openTable();
   ASSERT_NE(w, nullptr);
   QTest::mouseClick(w->SpinButton1->upButton(), Qt::LeftButton);
@@ -330,7 +330,7 @@ TEST_F(FingeringTable, DeletingTheLastFingeringWhileTheLastPageIsShown) {
 }
 
 TEST_F(FingeringTable, NoteNamesDegreesAndTessituraBoxes) {
-  clarinette(13);
+  clarinetWith(13);
   frmDoigtes* w = openTable();
   ASSERT_NE(w, nullptr);
   w->activateWindow();
@@ -359,7 +359,7 @@ TEST_F(FingeringTable, NoteNamesDegreesAndTessituraBoxes) {
   EXPECT_EQ(doc_->IDEGRE(3), "12");
   EXPECT_TRUE(w->txtJustesse[3]->isReadOnly());
   // On the second page the boxes of column 1 belong to fingering 13.
-  clarinette(40);
+  clarinetWith(40);
   w->close();
   w = openTable();
   ASSERT_NE(w, nullptr);
@@ -434,7 +434,7 @@ TEST_F(FingeringTable, CloseHolesStandSideBySide) {
 }
 
 TEST_F(FingeringTable, DegreeBoxRefusesCommasAndLineBreaks) {
-  clarinette(13);
+  clarinetWith(13);
   frmDoigtes* w = openTable();
   ASSERT_NE(w, nullptr);
   w->activateWindow();
@@ -468,7 +468,7 @@ TEST_F(FingeringTable, DegreeBoxRefusesCommasAndLineBreaks) {
 }
 
 TEST_F(FingeringTable, InsertKeepsTheRankAsTyped) {
-  clarinette(13);
+  clarinetWith(13);
   frmDoigtes* w = openTable();
   ASSERT_NE(w, nullptr);
   dialogs_.inputAnswers = {QString("05")};

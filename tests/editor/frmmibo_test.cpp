@@ -14,6 +14,7 @@
 
 #include "document/testfiles.h"
 #include "fichier.h"
+#include "operations.h"
 #include "picture.h"
 #include "twips.h"
 #include "uitest.h"
@@ -115,7 +116,7 @@ TEST_F(MainWindow, RedessinerDrawsTheOutlinesMarksAndStrip) {
   w.redessiner();
   const float P2 = 0.1f, P3 = 0.1f + 0.2f, P4 = P3 + 0.05f;
   EXPECT_EQ(doc.longueurTotale, P4);
-  // 5. Bore outline from (0, 0): (P(i), DL(i)) then (P(i + 1), D0(i)).
+  // The bore outline from (0, 0): (P(i), DL(i)) then (P(i + 1), D0(i)).
   const double Dmax = 0.015f;
   EXPECT_EQ(w.picPerce->scaleLeft(), P4);
   EXPECT_EQ(w.picPerce->scaleTop(), 1.1 * Dmax);
@@ -131,7 +132,7 @@ TEST_F(MainWindow, RedessinerDrawsTheOutlinesMarksAndStrip) {
     EXPECT_FALSE(lines[i].dotted);
     EXPECT_EQ(lines[i].lineWidth, 1);
   }
-  // 6. Dotted marks at P(1), P(2), P(3) from the top of the scale to 0; none at P(4).
+  // Dotted marks at P(1), P(2), P(3) from the top of the scale to 0; none at P(4).
   const double marks[] = {0, P2, P3};
   for (int i = 0; i < 3; ++i) {
     const Primitive& m = lines[6 + i];
@@ -141,7 +142,7 @@ TEST_F(MainWindow, RedessinerDrawsTheOutlinesMarksAndStrip) {
     EXPECT_EQ(m.y1, 1.1 * Dmax);
     EXPECT_EQ(m.y2, 0.0);
   }
-  // 8. Strip: trapezoids at P(2) and P(3) joined along the base line.
+  // The strip: trapezoids at P(2) and P(3) joined along the base line.
   const auto strip = ofKind(w.picTrous, Primitive::Kind::Line);
   ASSERT_EQ(strip.size(), 8u + 3u);
   EXPECT_EQ(w.picTrous->scaleTop(), 1.3 * 0.005f);
@@ -152,7 +153,7 @@ TEST_F(MainWindow, RedessinerDrawsTheOutlinesMarksAndStrip) {
   EXPECT_EQ(QPointF(strip[3].x2, strip[3].y2), QPointF(x + 0.006f / 2.0f, 0));
   EXPECT_EQ(QPointF(strip[4].x2, strip[4].y2), QPointF(P3 - 0.004f / 2.0f, 0));
   for (int i = 8; i < 11; ++i) EXPECT_TRUE(strip[i].dotted);
-  // 10. Section: equal units on screen, closed outline of width 2 back to (0, 0).
+  // The section: equal units on screen, closed outline of width 2 back to (0, 0).
   const double k = w.picTrace->scaleTop();
   EXPECT_NEAR(k, P4 / w.picTrace->widthTwips() * w.picTrace->heightTwips() * 0.5, 1e-12);
   EXPECT_EQ(w.picTrace->scaleBottom(), -k);
@@ -170,41 +171,25 @@ TEST_F(MainWindow, RedessinerDrawsTheOutlinesMarksAndStrip) {
   EXPECT_EQ(section[13].lineWidth, 1);
 }
 
-TEST_F(MainWindow, HolesInTheSectionPairAboveAndBelow) {
-  struct Case {
-    const char* what;
-    std::vector<float> lengths, holes;
-    std::vector<double> centreY;  // of each drawn circle, in hole order
-  };
-  const Case cases[] = {
-      {"4 mm apart, 6 and 5 mm: first above, second below",
-       {0.1f, 0.004f, 0.1f}, {0.006f, 0.005f}, {0.003f, -0.0025f}},
-      {"30 mm apart: both on the axis", {0.1f, 0.03f, 0.1f}, {0.006f, 0.005f}, {0, 0}},
-      {"a zero hole between two close holes is skipped, the pair still forms",
-       {0.1f, 0.002f, 0.002f, 0.1f}, {0.006f, 0.0f, 0.005f}, {0.003f, -0.0025f}},
-      {"after a pair the next hole starts afresh",
-       {0.1f, 0.004f, 0.004f, 0.1f}, {0.006f, 0.005f, 0.005f}, {0.003f, -0.0025f, 0}},
-      {"the last two holes far apart stay on the axis", {0.1f, 0.05f, 0.05f}, {0.006f, 0.006f}, {0, 0}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Document doc;
-    frmMibo w(doc);
-    build(doc, c.lengths, c.holes);
-    w.redessiner();
-    const auto circles = ofKind(w.picTrace, Primitive::Kind::Circle);
-    ASSERT_EQ(circles.size(), c.centreY.size());
-    int drawn = 0;
-    for (std::size_t j = 0; j < c.holes.size(); ++j) {
-      if (!(c.holes[j] > 0)) continue;
-      const Primitive& circle = circles[static_cast<std::size_t>(drawn)];
-      EXPECT_EQ(circle.x1, doc.P(static_cast<int>(j) + 2)) << "hole " << j + 1;
-      EXPECT_EQ(circle.r, c.holes[j] / 2.0f);
-      EXPECT_NEAR(circle.y1, c.centreY[static_cast<std::size_t>(drawn)], 1e-9) << "hole " << j + 1;
-      EXPECT_EQ(circle.lineWidth, 2);
-      ++drawn;
-    }
+TEST_F(MainWindow, TheSectionDrawsItsHolesWhereTheDocumentPlacesThem) {
+  Document doc;
+  frmMibo w(doc);
+  // A pair (holes 1 and 2, 4 mm apart), a zero hole (3), a hole on the axis (4).
+  build(doc, {0.1f, 0.004f, 0.05f, 0.05f, 0.1f}, {0.006f, 0.005f, 0.0f, 0.006f});
+  w.redessiner();
+  const auto circles = ofKind(w.picTrace, Primitive::Kind::Circle);
+  const std::vector<SectionHole> expected = sectionHoles(doc);
+  ASSERT_EQ(expected.size(), 3u);
+  ASSERT_EQ(circles.size(), expected.size());
+  for (std::size_t k = 0; k < circles.size(); ++k) {
+    EXPECT_EQ(circles[k].x1, expected[k].x);
+    EXPECT_EQ(circles[k].y1, expected[k].y);
+    EXPECT_EQ(circles[k].r, expected[k].radius);
+    EXPECT_EQ(circles[k].lineWidth, 2);
   }
+  EXPECT_GT(circles[0].y1, 0.0);  // above the axis
+  EXPECT_LT(circles[1].y1, 0.0);  // below it
+  EXPECT_EQ(circles[2].y1, 0.0);  // on it
 }
 
 TEST_F(MainWindow, SegmentAndHoleSelection) {

@@ -32,11 +32,11 @@ float nearest(const char* decimal) {
 
 class EditingSession : public testing::WindowTest {
  protected:
-  frmTroncon* troncon(int s) {
+  frmTroncon* segmentDialog(int s) {
     main_->picPerce_MouseUp(Qt::LeftButton, {}, (doc_->P(s) + doc_->P(s + 1)) / 2.0, 0.0);
     return openWindow<frmTroncon>();
   }
-  frmTrou* trou(int h) {
+  frmTrou* holeDialog(int h) {
     main_->picTrous_MouseUp(Qt::LeftButton, {}, doc_->P(h + 1), 0.0);
     return openWindow<frmTrou>();
   }
@@ -52,30 +52,30 @@ TEST_F(EditingSession, EditSaveReloadAndCompute) {
   ASSERT_EQ(original.NTROU, 12);
 
   // The mouthpiece segment 13 shortened to 260 mm, the total length following.
-  frmTroncon* s = troncon(13);
+  frmTroncon* s = segmentDialog(13);
   ASSERT_NE(s, nullptr);
   typeInto(s->txtL, "260.00");
   QTest::mouseClick(s->cmdOK, Qt::LeftButton);
   // The bell's final diameter down by five spin steps: 34.00 to 33.50.
-  s = troncon(1);
+  s = segmentDialog(1);
   ASSERT_NE(s, nullptr);
   for (int k = 0; k < 5; ++k) QTest::mouseClick(s->spinDL->downButton(), Qt::LeftButton);
   EXPECT_EQ(s->txtDL->text(), "33.50");
   QTest::mouseClick(s->cmdOK, Qt::LeftButton);
   // Segment 13 split in two halves: a zero hole 13 between them.
-  s = troncon(13);
+  s = segmentDialog(13);
   ASSERT_NE(s, nullptr);
   dialogs_.messageAnswers = {tk::Answer::Ok};
   QTest::mouseClick(s->cmdCreer, Qt::LeftButton);
   ASSERT_EQ(doc_->NTROU, 13);
   // Hole 6 widened.
-  frmTrou* t = trou(6);
+  frmTrou* t = holeDialog(6);
   ASSERT_NE(t, nullptr);
   typeInto(t->txtD0, "9.00");
   typeInto(t->txtDL, "9.40");
   QTest::mouseClick(t->cmdOK, Qt::LeftButton);
   // Segment 2 joined with segment 3: hole 2 goes, the holes above move down.
-  s = troncon(2);
+  s = segmentDialog(2);
   ASSERT_NE(s, nullptr);
   dialogs_.messageAnswers = {tk::Answer::Ok};
   QTest::mouseClick(s->cmdSupprimer, Qt::LeftButton);

@@ -227,7 +227,7 @@ TEST_F(InstrumentFile, FailingSaveLeavesTheOldTargetUntouched) {
   Document d = loaded(dir_ / "src.dat");
   d.fichierCible = (dir_ / "target.dat").string();
 
-  // 1. the source lost its shape since it was loaded (truncated in the hole table)
+  // The source lost its shape since it was loaded (truncated in the hole table)
   const std::string full = readBytes(dir_ / "src.dat");
   writeBytes(dir_ / "src.dat", full.substr(0, full.find("HAUTEURS HTROU")));
   Outcome o = enregistrerFusion(d);
@@ -235,7 +235,7 @@ TEST_F(InstrumentFile, FailingSaveLeavesTheOldTargetUntouched) {
   EXPECT_NE(o.message.find("rien n'a été enregistré"), std::string::npos) << o.message;
   EXPECT_EQ(readBytes(dir_ / "target.dat"), good);
 
-  // 2. the temporary file cannot be written
+  // The temporary file cannot be written
   writeBytes(dir_ / "src.dat", full);
   fs::create_directory(kTemporaryFile);
   o = enregistrerFusion(d);
@@ -243,7 +243,7 @@ TEST_F(InstrumentFile, FailingSaveLeavesTheOldTargetUntouched) {
   EXPECT_EQ(readBytes(dir_ / "target.dat"), good);
   fs::remove(kTemporaryFile);
 
-  // 3. the target cannot be replaced (a folder stands in its place): nothing left behind
+  // The target cannot be replaced (a folder stands in its place): nothing left behind
   d.fichierCible = (dir_ / "folder.dat").string();
   fs::create_directory(dir_ / "folder.dat");
   fs::create_directory(dir_ / "folder.dat" / "inside");
@@ -253,7 +253,7 @@ TEST_F(InstrumentFile, FailingSaveLeavesTheOldTargetUntouched) {
   EXPECT_FALSE(fs::exists(kTemporaryFile));
   EXPECT_FALSE(fs::exists(dir_ / "folder.dat.mibonew"));
 
-  // 4. no file opened: nothing written, and the message says why
+  // No file opened: nothing written, and the message says why
   Document empty;
   empty.fichierCible = (dir_ / "target.dat").string();
   o = enregistrerFusion(empty);

@@ -40,12 +40,12 @@ TEST(TexteGeneral, ShortestFormUpToSevenDigits) {
   for (const Case& c : cases) EXPECT_EQ(texteGeneral(c.v), c.text) << c.v;
 }
 
-TEST(TexteNombre, SignPositionDigitsTrailingBlank) {
-  EXPECT_EQ(texteNombre(12), " 12 ");
-  EXPECT_EQ(texteNombre(0), " 0 ");
-  EXPECT_EQ(texteNombre(-3), "-3 ");
-  EXPECT_EQ(texteNombre(2.0f), " 2 ");
-  EXPECT_EQ(texteNombre(-1.0f), "-1 ");
+TEST(NumberItem, SignPositionDigitsTrailingBlank) {
+  EXPECT_EQ(numberItem(12), " 12 ");
+  EXPECT_EQ(numberItem(0), " 0 ");
+  EXPECT_EQ(numberItem(-3), "-3 ");
+  EXPECT_EQ(numberItem(2.0f), " 2 ");
+  EXPECT_EQ(numberItem(-1.0f), "-1 ");
 }
 
 TEST(Layouts, LineEndRule) {

@@ -392,6 +392,45 @@ TEST(ListerTrous, CloseNeighboursSideBySide) {
   EXPECT_FLOAT_EQ(list.largeurColonne, 0.005f + 0.006f);
 }
 
+TEST(SectionHoles, CloseNeighboursStandAboveAndBelowTheAxis) {
+  struct Case {
+    const char* what;
+    std::vector<float> lengths, holes;  // segment lengths; initial diameter of each hole
+    std::vector<int> drawn;             // the holes drawn, in order
+    std::vector<float> centreY;         // of each drawn circle
+  };
+  const Case cases[] = {
+      {"4 mm apart, 6 and 5 mm: first above, second below",
+       {0.1f, 0.004f, 0.1f}, {0.006f, 0.005f}, {1, 2}, {0.003f, -0.0025f}},
+      {"30 mm apart: both on the axis", {0.1f, 0.03f, 0.1f}, {0.006f, 0.005f}, {1, 2}, {0, 0}},
+      {"a zero hole between two close holes is skipped, the pair still forms",
+       {0.1f, 0.002f, 0.002f, 0.1f}, {0.006f, 0.0f, 0.005f}, {1, 3}, {0.003f, -0.0025f}},
+      {"after a pair the next hole starts afresh",
+       {0.1f, 0.004f, 0.004f, 0.1f}, {0.006f, 0.005f, 0.005f}, {1, 2, 3}, {0.003f, -0.0025f, 0}},
+      {"the last two holes far apart stay on the axis",
+       {0.1f, 0.05f, 0.05f}, {0.006f, 0.006f}, {1, 2}, {0, 0}},
+      {"a hole of negative diameter is not drawn", {0.1f, 0.004f, 0.1f}, {-0.006f, 0.005f}, {2}, {0}},
+      {"no hole", {0.3f}, {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Document d;
+    d.NTROU = static_cast<std::int16_t>(c.holes.size());
+    for (std::size_t i = 0; i < c.lengths.size(); ++i) d.LSEG(static_cast<int>(i) + 1) = c.lengths[i];
+    for (std::size_t j = 0; j < c.holes.size(); ++j) d.D0TROU(static_cast<int>(j) + 1) = c.holes[j];
+    computePositions(d);
+    const std::vector<SectionHole> holes = sectionHoles(d);
+    ASSERT_EQ(holes.size(), c.drawn.size());
+    for (std::size_t k = 0; k < holes.size(); ++k) {
+      const int h = c.drawn[k];
+      EXPECT_EQ(holes[k].hole, h);
+      EXPECT_EQ(holes[k].x, d.P(h + 1));
+      EXPECT_EQ(holes[k].radius, d.D0TROU(h) / 2.0f);
+      EXPECT_EQ(holes[k].y, c.centreY[k]) << "hole " << h;
+    }
+  }
+}
+
 TEST(ChartScale, MeanSpacingAndDrawableScalesForShortLists) {
   HoleList list;
   list.entries = {{3, 0.01f, 0.3f, 0}, {2, 0.01f, 0.2f, 0}, {1, 0.01f, 0.1f, 0}};

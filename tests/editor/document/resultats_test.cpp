@@ -225,7 +225,7 @@ TEST(ImpedanceFile, AngularFrequenciesAbove32767AreKept) {
 
 TEST(ImpedanceFile, VerticalFactorsAndScale) {
   // Within +-32767: the values as they are.
-  ImpedanceScale scale = echelleImpedance(readImpedance("100 200\n110 50\n120 -100\n"));
+  ImpedanceScale scale = impedanceScale(readImpedance("100 200\n110 50\n120 -100\n"));
   EXPECT_EQ(scale.e, 1.0);
   EXPECT_EQ(scale.f, 1.0);
   EXPECT_EQ(scale.B, -100);
@@ -237,12 +237,12 @@ TEST(ImpedanceFile, VerticalFactorsAndScale) {
 
   // -100000 halves twice (e = 4, B = -25000); 70000 halves twice (f = 4, T = 17500).
   // -65534 halves once to -32767 (e = 2); 65535 gives 32767.5, still above 32767 (f = 4).
-  scale = echelleImpedance(readImpedance("1 -100000\n2 70000\n"));
+  scale = impedanceScale(readImpedance("1 -100000\n2 70000\n"));
   EXPECT_EQ(scale.e, 4.0);
   EXPECT_EQ(scale.f, 4.0);
   EXPECT_EQ(scale.B, -25000);
   EXPECT_EQ(scale.T, 17500);
-  scale = echelleImpedance(readImpedance("1 -65534\n2 65535\n"));
+  scale = impedanceScale(readImpedance("1 -65534\n2 65535\n"));
   EXPECT_EQ(scale.e, 2.0);
   EXPECT_EQ(scale.f, 4.0);
   EXPECT_EQ(scale.B, -32767);
@@ -250,18 +250,18 @@ TEST(ImpedanceFile, VerticalFactorsAndScale) {
 
   // A curve entirely above zero (a run stopped before its first resonance): both ends are
   // divided by f, so the scale runs upwards and holds the curve.
-  scale = echelleImpedance(readImpedance("653 3304700\n661 3484300\n769 7515900\n"));
+  scale = impedanceScale(readImpedance("653 3304700\n661 3484300\n769 7515900\n"));
   EXPECT_EQ(scale.e, 1.0);
   EXPECT_EQ(scale.f, 256.0);
   EXPECT_EQ(scale.B, 12909);  // 3304700 / 256 = 12908.98
   EXPECT_EQ(scale.T, 29359);  // 7515900 / 256 = 29358.98
   EXPECT_LT(scale.bottom, scale.top);
-  scale = echelleImpedance(readImpedance("1 -70000\n2 -40000\n"));
+  scale = impedanceScale(readImpedance("1 -70000\n2 -40000\n"));
   EXPECT_EQ(scale.B, -17500);
   EXPECT_EQ(scale.T, -10000);
 
   // A single record or a flat curve: the axes are widened so the plot can still be drawn.
-  scale = echelleImpedance(readImpedance("500 0\n"));
+  scale = impedanceScale(readImpedance("500 0\n"));
   EXPECT_EQ(scale.left, 499.0);
   EXPECT_EQ(scale.right, 501.0);
   EXPECT_EQ(scale.top, 1.0);
@@ -270,7 +270,7 @@ TEST(ImpedanceFile, VerticalFactorsAndScale) {
 
 TEST(ImpedanceFile, CurvePiecesUseEachSidesFactorAndCrossAtTheZero) {
   const ImpedanceCurve same = readImpedance("100 200\n110 50\n120 -100\n");
-  const std::vector<LinePiece> t = impedanceLines(same, echelleImpedance(same));
+  const std::vector<LinePiece> t = impedanceLines(same, impedanceScale(same));
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t[1].x1, 110.0);
   EXPECT_EQ(t[1].y1, 50.0);
@@ -279,7 +279,7 @@ TEST(ImpedanceFile, CurvePiecesUseEachSidesFactorAndCrossAtTheZero) {
 
   // e = 4 below, f = 1 above: the piece from 20000 to -80000 is cut at the interpolated zero.
   const ImpedanceCurve mixed = readImpedance("100 20000\n110 -80000\n");
-  const ImpedanceScale scale = echelleImpedance(mixed);
+  const ImpedanceScale scale = impedanceScale(mixed);
   ASSERT_EQ(scale.e, 4.0);
   ASSERT_EQ(scale.f, 1.0);
   const std::vector<LinePiece> m = impedanceLines(mixed, scale);
@@ -295,14 +295,14 @@ TEST(ImpedanceFile, CurvePiecesUseEachSidesFactorAndCrossAtTheZero) {
 TEST(ImpedanceFile, LabelsAlternateBetweenTwoRows) {
   // picImp at 2850,75; 7335 x 5700 twips.
   const ImpedanceCurve curve = readImpedance("100 200\n110 50\n120 -100\n");
-  const std::vector<CrossingLabel> one = crossingLabels(curve, echelleImpedance(curve), 2850, 75, 7335, 5700);
+  const std::vector<CrossingLabel> one = crossingLabels(curve, impedanceScale(curve), 2850, 75, 7335, 5700);
   ASSERT_EQ(one.size(), 1u);
   EXPECT_EQ(one[0].text, "113");
   EXPECT_EQ(one[0].x, 2850 - 200 + 4768);  // 7335 / 20 x 13 = 4767.75
   EXPECT_EQ(one[0].y, 75 + 5700 + 20);
 
   const ImpedanceCurve three = readImpedance("100 1\n110 -1\n120 1\n130 -1\n");
-  const std::vector<CrossingLabel> l = crossingLabels(three, echelleImpedance(three), 2850, 75, 7335, 5700);
+  const std::vector<CrossingLabel> l = crossingLabels(three, impedanceScale(three), 2850, 75, 7335, 5700);
   ASSERT_EQ(l.size(), 3u);
   EXPECT_EQ(l[0].y, 5795.0);
   EXPECT_EQ(l[1].y, 5975.0);
