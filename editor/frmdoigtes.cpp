@@ -15,7 +15,6 @@
 #include "shape.h"
 #include "spinbutton.h"
 #include "twips.h"
-#include "windows.h"
 
 namespace miboedit {
 
@@ -36,10 +35,6 @@ QLabel* label(QWidget* parent, const char* text, double l, double t, double w, d
 }
 
 }  // namespace
-
-void frmDoigtes::refresh(frmMibo& main) {
-  if (auto* open = openWindowOf<frmDoigtes>(main)) open->rebuildChart();
-}
 
 frmDoigtes::frmDoigtes(frmMibo& main) : QWidget(&main, Qt::Window), main_(main) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -118,6 +113,11 @@ frmDoigtes::frmDoigtes(frmMibo& main) : QWidget(&main, Qt::Window), main_(main) 
   connect(txtNtessG, &QLineEdit::editingFinished, this, [this] { showCounts(); });
   connect(txtNtessB, &QLineEdit::editingFinished, this, [this] { showCounts(); });
 
+  // A change made elsewhere (an undo, a segment or hole dialog): the chart again from the
+  // tables, on the same page as far as the fingerings allow.
+  connect(&main_, &frmMibo::documentChanged, this, [this](QObject* origin) {
+    if (origin != this) followDocument();
+  });
   // Another instrument opened: the chart of that one, on its first page.
   connect(&main_, &frmMibo::documentOpened, this, [this] {
     const Page first = firstPage(doc().NTESS);
@@ -280,8 +280,17 @@ void frmDoigtes::picTrace_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, doub
     const int f = premier + q - 1;
     if (f > dernier) return;
     const int hole = listeTrous.entries[static_cast<std::size_t>(e - 1)].hole;
-    if (toggleHole(doc(), f, hole))
-      shpTrou[static_cast<std::size_t>(i)]->setSolid(doc().IDOIGT(f, hole) == 1);
+    const std::string what = std::string(doc().IDOIGT(f, hole) == 1 ? "l'ouverture" : "la fermeture") +
+                             " du trou " + std::to_string(hole) + " du doigté de rang " +
+                             std::to_string(f);
+    const bool toggled = main_.applyEdit(
+        what,
+        [f, hole](Document& d) {
+          return toggleHole(d, f, hole) ? Outcome::success()
+                                        : Outcome::failure("Ce trou n'est pas dans ce doigté.");
+        },
+        {}, this);
+    if (toggled) shpTrou[static_cast<std::size_t>(i)]->setSolid(doc().IDOIGT(f, hole) == 1);
     return;
   }
 }
@@ -313,10 +322,12 @@ void frmDoigtes::cmdAjout_Click() {
     tk::messageBox(this, QString::fromUtf8(kNombreIncorrect));
     return;
   }
-  if (const Outcome o = insertFingering(d, *r, typedRank(answer.toStdString(), *r)); !o.ok) {
-    tk::messageBox(this, fromText(o.message), tk::Buttons::Ok, tk::Icon::Exclamation);
+  const int rank = *r;
+  const std::string typed = typedRank(answer.toStdString(), rank);
+  if (!main_.applyEdit("l'ajout du doigté de rang " + std::to_string(rank),
+                       [rank, typed](Document& doc) { return insertFingering(doc, rank, typed); },
+                       {}, this))
     return;
-  }
   const Page p = pageAfterInsert({premier, dernier}, d.NTESS);
   premier = p.premier;
   dernier = p.dernier;
@@ -338,7 +349,10 @@ void frmDoigtes::cmdSuppr_Click() {
   if (tk::messageBox(this, text, tk::Buttons::OkCancel, tk::Icon::Question,
                      QStringLiteral("SUPPRESSION")) != tk::Answer::Ok)
     return;
-  deleteFingering(d, *r);
+  const int rank = *r;
+  if (!main_.applyEdit("la suppression du doigté de rang " + std::to_string(rank),
+                       [rank](Document& doc) { return deleteFingering(doc, rank); }, {}, this))
+    return;
   const Page p = pageAfterDelete({premier, dernier}, d.NTESS);
   premier = p.premier;
   dernier = p.dernier;
@@ -358,7 +372,8 @@ void frmDoigtes::txtTess_Change(int k) {
     box->setFocus();
     return;
   }
-  doc().NOTE(f) = box->text().toStdString();
+  storeText(f, 1, box->text().toStdString(), "la modification de la note du doigté de rang ",
+            "note ");
 }
 
 void frmDoigtes::txtDegre_Change(int k) {
@@ -373,15 +388,48 @@ void frmDoigtes::txtDegre_Change(int k) {
     box->setFocus();
     return;
   }
-  doc().IDEGRE(f) = box->text().toStdString();
+  storeText(f, 4, box->text().toStdString(), "la modification du degré du doigté de rang ",
+            "degree ");
+}
+
+void frmDoigtes::storeText(int f, int field, const std::string& text, const std::string& what,
+                           const std::string& key) {
+  if (fingeringText(doc(), f, field) == text) return;
+  main_.applyEdit(
+      what + std::to_string(f),
+      [f, field, text](Document& d) {
+        fingeringText(d, f, field) = text;
+        return Outcome::success();
+      },
+      key + std::to_string(f), this);
+}
+
+void frmDoigtes::storeCount(std::int16_t Document::*count, std::int16_t value, const char* name) {
+  if (doc().*count == value) return;
+  main_.applyEdit(
+      std::string("la modification de ") + name,
+      [count, value](Document& d) {
+        d.*count = value;
+        return Outcome::success();
+      },
+      name, this);
+}
+
+void frmDoigtes::followDocument() {
+  const Page p = pageAfterChange({premier, dernier}, doc().NTESS);
+  premier = p.premier;
+  dernier = p.dernier;
+  rebuildChart();
 }
 
 void frmDoigtes::txtNtessG_Change() {
-  if (const auto v = wholeNumber(txtNtessG->text().toStdString())) doc().NTESSG = *v;
+  if (const auto v = wholeNumber(txtNtessG->text().toStdString()))
+    storeCount(&Document::NTESSG, *v, "NTESSG");
 }
 
 void frmDoigtes::txtNtessB_Change() {
-  if (const auto v = wholeNumber(txtNtessB->text().toStdString())) doc().NTESSB = *v;
+  if (const auto v = wholeNumber(txtNtessB->text().toStdString()))
+    storeCount(&Document::NTESSB, *v, "NTESSB");
 }
 
 }  // namespace miboedit

@@ -1,6 +1,7 @@
 #include "frmmibo.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,7 @@ namespace miboedit {
 
 namespace {
 
+const QString kCaption = QStringLiteral("SAISIE DE LA GEOMETRIE D'UN INSTRUMENT");
 const QColor kSelectionRed(255, 0, 0);
 const QColor kSectionBackground(0xC0, 0xC0, 0xC0);
 
@@ -53,7 +55,7 @@ QIcon mainIcon() {
 }  // namespace
 
 frmMibo::frmMibo(Document& doc, QWidget* parent) : QMainWindow(parent), doc_(doc) {
-  setWindowTitle(QStringLiteral("SAISIE DE LA GEOMETRIE D'UN INSTRUMENT"));
+  setWindowTitle(kCaption);
   setWindowIcon(mainIcon());
 
   // Menus, in order.
@@ -66,6 +68,15 @@ frmMibo::frmMibo(Document& doc, QWidget* parent) : QMainWindow(parent), doc_(doc
   mnuOuvrir->setShortcut(QKeySequence::Open);
   mnuEnreg->setShortcut(QKeySequence::Save);
   mnuQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  mnuEdition = menuBar()->addMenu(QStringLiteral("Édition"));
+  mnuAnnuler = mnuEdition->addAction(QStringLiteral("Annuler"));
+  mnuRetablir = mnuEdition->addAction(QStringLiteral("Rétablir"));
+  mnuAnnuler->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  mnuRetablir->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  // The keys work from every window of the editor (the dialogs and the fingering table show the
+  // same document); a text box with the focus keeps them for its own typing.
+  for (QAction* a : {mnuAnnuler, mnuRetablir}) a->setShortcutContext(Qt::ApplicationShortcut);
   mnuActions = menuBar()->addMenu(QStringLiteral("Doigtés"));
   mnuDoigtes = mnuActions->addAction(QStringLiteral("Table des Doigtés"));
   mnuResul = menuBar()->addMenu(QStringLiteral("Résultats"));
@@ -80,6 +91,8 @@ frmMibo::frmMibo(Document& doc, QWidget* parent) : QMainWindow(parent), doc_(doc
   connect(mnuEnreg, &QAction::triggered, this, [this] { mnuEnreg_Click(); });
   connect(mnuEnregSous, &QAction::triggered, this, [this] { mnuEnregSous_Click(); });
   connect(mnuQuit, &QAction::triggered, this, [this] { mnuQuit_Click(); });
+  connect(mnuAnnuler, &QAction::triggered, this, [this] { mnuAnnuler_Click(); });
+  connect(mnuRetablir, &QAction::triggered, this, [this] { mnuRetablir_Click(); });
   connect(mnuDoigtes, &QAction::triggered, this, [this] { runHook(hooks.tableDesDoigtes); });
   connect(mnuJust, &QAction::triggered, this, [this] { runHook(hooks.justesse); });
   connect(mnuPress, &QAction::triggered, this, [this] { runHook(hooks.pression); });
@@ -97,34 +110,37 @@ frmMibo::frmMibo(Document& doc, QWidget* parent) : QMainWindow(parent), doc_(doc
   tk::placeTwips(cmdCalcul, 300, 30, 1695, 360);
   connect(cmdCalcul, &QPushButton::clicked, this, [this] { runHook(hooks.calculer); });
 
-  // The label's text is much wider than its place (555 twips): it keeps its right edge against
-  // the name box, takes the room left of it up to the button and the height above the bore
-  // profile, wraps onto two lines and shrinks only if it must.
+  // The label's text is much wider than its place (555 twips) at its font (9.75 pt bold): it
+  // keeps its font, on one line right of the button, and the name box moves right to make room,
+  // narrowing only where the window would cut it.
   Label1 = new QLabel(QStringLiteral("Nom de l'instrument :"), client);
   tk::setFontPoints(Label1, 9.75, true);
-  Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label1->setWordWrap(true);
-  {
-    const int right = tk::twipsToPixelsX(3060 - 15);
-    const int left = tk::twipsToPixelsX(1995 + 60);
-    const QRect room(left, 0, right - left, tk::twipsToPixelsY(495));
-    QFont f = Label1->font();
-    auto fits = [&](const QFont& font) {  // asks the label itself, which wraps its own way
-      Label1->setFont(font);
-      const int twoLines = 2 * QFontMetrics(font).lineSpacing() + 2;
-      return Label1->heightForWidth(room.width()) <= std::min(room.height(), twoLines) &&
-             Label1->minimumSizeHint().width() <= room.width();
-    };
-    while (!fits(f) && f.pointSizeF() > 6.0) f.setPointSizeF(f.pointSizeF() - 0.25);
-    Label1->setFont(f);
-    Label1->setGeometry(room);
-  }
-
+  Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   txtNomInstrument = new QLineEdit(client);
   tk::setFontPoints(txtNomInstrument, 9.75, true);
   tk::placeTwips(txtNomInstrument, 3060, 15, 6435, 360);
-  connect(txtNomInstrument, &QLineEdit::textChanged, this,
-          [this](const QString& text) { doc_.nomInstrument = text.toStdString(); });
+  {
+    const int gap = tk::twipsToPixelsX(60);
+    const int left = tk::twipsToPixelsX(300 + 1695) + gap;
+    const int width = QFontMetrics(Label1->font()).horizontalAdvance(Label1->text()) + 2;
+    const QRect box = txtNomInstrument->geometry();
+    Label1->setGeometry(left, box.y(), width, box.height());
+    const int boxLeft = std::max(box.x(), left + width + gap);
+    const int boxWidth = std::min(box.width(), client->width() - gap - boxLeft);
+    txtNomInstrument->setGeometry(boxLeft, box.y(), boxWidth, box.height());
+  }
+  // The name is part of the document: a change typed in the box is an edit like any other.
+  connect(txtNomInstrument, &QLineEdit::textChanged, this, [this](const QString& text) {
+    const std::string name = text.toStdString();
+    if (name == doc_.nomInstrument) return;  // the box shows the document (a load, an undo)
+    applyEdit(
+        "la modification du nom de l'instrument",
+        [name](Document& d) {
+          d.nomInstrument = name;
+          return Outcome::success();
+        },
+        "name", txtNomInstrument);
+  });
 
   picPerce = new tk::Picture(client);
   tk::placeTwips(picPerce, 0, 495, 11500, 3135);
@@ -154,6 +170,7 @@ frmMibo::frmMibo(Document& doc, QWidget* parent) : QMainWindow(parent), doc_(doc
   const QRect place = tk::twipsRect(2715, 2595, 11595, 6660);
   move(place.topLeft());
   adjustSize();
+  updateEditMenu();
 }
 
 void frmMibo::runHook(const std::function<void()>& hook) {
@@ -163,6 +180,84 @@ void frmMibo::runHook(const std::function<void()>& hook) {
   }
   tk::messageBox(this, QStringLiteral("Cette commande n'est pas encore disponible."),
                  tk::Buttons::Ok, tk::Icon::Information);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing, undo and redo, unsaved changes
+
+bool frmMibo::applyEdit(const std::string& what, const std::function<Outcome(Document&)>& edit,
+                        const std::string& mergeKey, QWidget* origin) {
+  const Outcome outcome = miboedit::applyEdit(doc_, history_, what, edit, mergeKey);
+  if (!outcome.ok) {
+    tk::messageBox(origin ? origin : this, fromLocal(outcome.message), tk::Buttons::Ok,
+                   tk::Icon::Exclamation);
+    return false;
+  }
+  showDocument();
+  emit documentChanged(origin);
+  return true;
+}
+
+void frmMibo::mnuAnnuler_Click() {
+  if (!history_.undo(doc_)) return;
+  showDocument();
+  emit documentChanged(this);
+}
+
+void frmMibo::mnuRetablir_Click() {
+  if (!history_.redo(doc_)) return;
+  showDocument();
+  emit documentChanged(this);
+}
+
+void frmMibo::showDocument() {
+  const QString name = QString::fromStdString(doc_.nomInstrument);
+  if (txtNomInstrument->text() != name) {
+    txtNomInstrument->setText(name);
+    txtNomInstrument->setCursorPosition(0);  // show the beginning of a long name
+  }
+  redessiner();
+  updateCaption();
+  updateEditMenu();
+}
+
+void frmMibo::updateCaption() {
+  QString caption = kCaption;
+  if (!doc_.fichierSource.empty()) {
+    caption += QStringLiteral(" - ") + QFileInfo(fromLocal(doc_.fichierSource)).fileName();
+    if (hasUnsavedChanges()) caption += QLatin1Char('*');
+  }
+  setWindowTitle(caption);
+}
+
+void frmMibo::updateEditMenu() {
+  mnuAnnuler->setText(QString::fromStdString(history_.undoText()));
+  mnuAnnuler->setEnabled(history_.canUndo());
+  mnuRetablir->setText(QString::fromStdString(history_.redoText()));
+  mnuRetablir->setEnabled(history_.canRedo());
+}
+
+bool frmMibo::askToSaveChanges() {
+  if (!hasUnsavedChanges()) return true;
+  const QString name = QFileInfo(fromLocal(doc_.fichierSource)).fileName();
+  switch (tk::messageBox(this, QStringLiteral("Enregistrer les modifications de %1 ?").arg(name),
+                         tk::Buttons::YesNoCancel, tk::Icon::Question)) {
+    case tk::Answer::Yes:
+      doc_.fichierCible = doc_.fichierSource;
+      return mergeDocument();  // a failed save was reported: nothing is given up
+    case tk::Answer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void frmMibo::closeEvent(QCloseEvent* event) {
+  if (askToSaveChanges()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -317,14 +412,15 @@ bool frmMibo::ouvrirFichier(const QString& path) {
                    QStringLiteral("Ouvrir"));
     return false;
   }
-  txtNomInstrument->setText(QString::fromStdString(doc_.nomInstrument));
-  txtNomInstrument->setCursorPosition(0);  // show the beginning of a long name
-  redessiner();
+  history_.clear();
+  history_.markSaved(doc_);
+  showDocument();
   emit documentOpened();
   return true;
 }
 
 void frmMibo::mnuOuvrir_Click() {
+  if (!askToSaveChanges()) return;
   dialMibo.initialFolder = QDir::currentPath();
   if (!dialMibo.showOpen(this)) return;  // cancelled: nothing changes
   chooseFolderOf(dialMibo.fileName);
@@ -332,12 +428,15 @@ void frmMibo::mnuOuvrir_Click() {
 }
 
 bool frmMibo::mergeDocument() {
-  doc_.nomInstrument = txtNomInstrument->text().toStdString();
   const Outcome outcome = enregistrerFusion(doc_);
   if (!outcome.ok) {
     tk::messageBox(this, fromLocal(outcome.message), tk::Buttons::Ok, tk::Icon::Exclamation,
                    QStringLiteral("Enregistrer"));
     return false;
+  }
+  if (doc_.fichierCible == doc_.fichierSource) {
+    history_.markSaved(doc_);
+    updateCaption();
   }
   return true;
 }
@@ -359,6 +458,6 @@ void frmMibo::mnuEnregSous_Click() {
   mergeDocument();
 }
 
-void frmMibo::mnuQuit_Click() { QApplication::quit(); }
+void frmMibo::mnuQuit_Click() { close(); }  // the close event asks about unsaved changes
 
 }  // namespace miboedit

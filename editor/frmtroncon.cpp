@@ -10,7 +10,6 @@
 #include "boxes.h"
 #include "captions.h"
 #include "dialogfields.h"
-#include "frmdoigtes.h"
 #include "frmmibo.h"
 #include "operations.h"
 #include "spinbutton.h"
@@ -113,6 +112,10 @@ frmTroncon::frmTroncon(frmMibo& main) : QDialog(&main), main_(main) {
   connect(cmdAnnul, &QPushButton::clicked, this, [this] { cmdAnnul_Click(); });
   // The dialog shows a row of the instrument it was opened on: another instrument closes it.
   connect(&main_, &frmMibo::documentOpened, this, [this] { close(); });
+  // A change made elsewhere (an undo, another window): the boxes whose value changed show it.
+  connect(&main_, &frmMibo::documentChanged, this, [this](QObject* origin) {
+    if (origin != this) followDocument();
+  });
   connect(cmdSupprimer, &QPushButton::clicked, this, [this] { cmdSupprimer_Click(); });
   connect(cmdCreer, &QPushButton::clicked, this, [this] { cmdCreer_Click(); });
 
@@ -160,8 +163,16 @@ void frmTroncon::cmdOK_Click() {
                               : optLDroite->isChecked() ? LengthOption::Right
                                                         : LengthOption::Total;
   numero = static_cast<std::int16_t>(s);
-  applySegment(doc(), s, v, chkDInit->isChecked(), chkDFinal->isChecked(), option);
-  finish();
+  const bool copyInitialLeft = chkDInit->isChecked(), copyFinalRight = chkDFinal->isChecked();
+  if (main_.applyEdit(
+          "la modification du tronçon " + std::to_string(s),
+          [&](Document& d) {
+            return applySegment(d, s, v, copyInitialLeft, copyFinalRight, option)
+                       ? Outcome::success()
+                       : Outcome::failure(kErreurNumero);
+          },
+          {}, this))
+    close();
 }
 
 void frmTroncon::cmdAnnul_Click() { close(); }
@@ -185,8 +196,9 @@ void frmTroncon::cmdSupprimer_Click() {
                      tk::Buttons::OkCancel, tk::Icon::None,
                      QStringLiteral("Suppression d'un tronçon")) != tk::Answer::Ok)
     return;
-  deleteSegment(doc(), s);
-  finish();
+  if (main_.applyEdit("la suppression du tronçon " + std::to_string(s),
+                      [s](Document& d) { return deleteSegment(d, s); }, {}, this))
+    close();
 }
 
 void frmTroncon::cmdCreer_Click() {
@@ -203,14 +215,17 @@ void frmTroncon::cmdCreer_Click() {
                      tk::Buttons::OkCancel, tk::Icon::None,
                      QStringLiteral("Scission d'un tronçon")) != tk::Answer::Ok)
     return;
-  splitSegment(doc(), s);
-  finish();
+  if (main_.applyEdit("la scission du tronçon " + std::to_string(s),
+                      [s](Document& d) { return splitSegment(d, s); }, {}, this))
+    close();
 }
 
-void frmTroncon::finish() {
-  main_.redessiner();
-  frmDoigtes::refresh(main_);
-  close();
+void frmTroncon::followDocument() {
+  if (numero < kFirstNumber) return;
+  const Document& d = doc();
+  fieldD0_.follow(d.D0SEG(numero));
+  fieldDL_.follow(d.DLSEG(numero));
+  fieldL_.follow(d.LSEG(numero));
 }
 
 }  // namespace miboedit

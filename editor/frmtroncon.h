@@ -79,7 +79,8 @@ class frmTroncon : public QDialog {
 
  private:
   Document& doc();
-  void finish();  // redraw the main window and the fingering chart, close
+  // The boxes follow a change of the tables made elsewhere (see MillimetreField::follow).
+  void followDocument();
 
   frmMibo& main_;
   MillimetreField fieldD0_, fieldDL_, fieldL_;  // the three value boxes and the texts they were given

@@ -8,7 +8,6 @@
 #include "boxes.h"
 #include "captions.h"
 #include "dialogfields.h"
-#include "frmdoigtes.h"
 #include "frmmibo.h"
 #include "operations.h"
 #include "spinbutton.h"
@@ -78,6 +77,14 @@ frmTrou::frmTrou(frmMibo& main) : QDialog(&main), main_(main) {
   connect(cmdAnnul, &QPushButton::clicked, this, [this] { cmdAnnul_Click(); });
   // The dialog shows a row of the instrument it was opened on: another instrument closes it.
   connect(&main_, &frmMibo::documentOpened, this, [this] { close(); });
+  // A change made elsewhere (an undo, another window): the boxes whose value changed show it.
+  connect(&main_, &frmMibo::documentChanged, this, [this](QObject* origin) {
+    if (origin == this || numero < kFirstNumber) return;
+    const Document& d = main_.document();
+    fieldD0_.follow(d.D0TROU(numero));
+    fieldDL_.follow(d.DLTROU(numero));
+    fieldL_.follow(d.HTROU(numero));
+  });
 
   txtTrou->setText(QString::number(main_.numeroTrou));
 }
@@ -115,10 +122,13 @@ void frmTrou::cmdOK_Click() {
                                    {&fieldL_, d.HTROU(h), &v.H}}))
     return;
   numero = static_cast<std::int16_t>(h);
-  applyHole(main_.document(), h, v);
-  main_.redessiner();
-  frmDoigtes::refresh(main_);
-  close();
+  if (main_.applyEdit(
+          "la modification du trou " + std::to_string(h),
+          [&](Document& d) {
+            return applyHole(d, h, v) ? Outcome::success() : Outcome::failure(kErreurNumero);
+          },
+          {}, this))
+    close();
 }
 
 void frmTrou::cmdAnnul_Click() { close(); }

@@ -18,7 +18,7 @@
 namespace miboedit {
 
 // What a file command did: ok, or the French message that tells the user what failed.
-struct Outcome {
+struct [[nodiscard]] Outcome {
   bool ok = true;
   std::string message;
   static Outcome success() { return {}; }

@@ -209,6 +209,14 @@ Page pageAfterInsert(Page p, int ntess) {
   return p;
 }
 
+Page pageAfterChange(Page p, int ntess) {
+  int premier = p.premier;
+  if (premier > ntess) premier = std::max(ntess - kColumns + 1, 1);
+  premier = std::max(premier, 1);
+  const int dernier = std::min(premier + kColumns - 1, ntess);
+  return {static_cast<std::int16_t>(premier), static_cast<std::int16_t>(dernier)};
+}
+
 HoleList listerTrous(const Document& d) {
   HoleList list;
   float Dmax = 0.0f;

@@ -121,6 +121,10 @@ Page pageAfterDelete(Page p, int ntess);
 // After an insert (ntess is the new count): a page that was not full grows to show the new
 // fingering, so the one pushed past the old last column stays in view.
 Page pageAfterInsert(Page p, int ntess);
+// After a change of the count made elsewhere (an undo, a redo): the page keeps its first
+// fingering when there still is one, else shows the last fingerings, and is as full as the
+// count allows.
+Page pageAfterChange(Page p, int ntess);
 
 // One hole listed in the chart.
 struct ListedHole {

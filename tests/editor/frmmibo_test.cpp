@@ -81,6 +81,7 @@ TEST_F(MainWindow, CaptionMenusAndControlPlaces) {
   }
   EXPECT_EQ(menus.join("\n").toStdString(),
             "Fichier: Ouvrir ... / Enregistrer / Enrgistrer sous ... / - / Quitter\n"
+            "Édition: Annuler / Rétablir\n"
             "Doigtés: Table des Doigtés\n"
             "Résultats: Justesse / Pression / Impédance\n"
             "?: Aide / À propos de ...");
@@ -89,16 +90,36 @@ TEST_F(MainWindow, CaptionMenusAndControlPlaces) {
   EXPECT_EQ(w.Label1->text(), "Nom de l'instrument :");
   struct Place { QWidget* widget; QRect twips; };
   const Place places[] = {
-      {w.cmdCalcul, {300, 30, 1695, 360}},   {w.txtNomInstrument, {3060, 15, 6435, 360}},
-      {w.picPerce, {0, 495, 11500, 3135}},   {w.picTrous, {0, 3705, 11500, 735}},
+      {w.cmdCalcul, {300, 30, 1695, 360}},
+      {w.picPerce, {0, 495, 11500, 3135}},
+      {w.picTrous, {0, 3705, 11500, 735}},
       {w.picTrace, {0, 4575, 11500, 1920}},
   };
   for (const Place& p : places)
     EXPECT_EQ(p.widget->geometry(),
               tk::twipsRect(p.twips.x(), p.twips.y(), p.twips.width(), p.twips.height()))
         << p.widget->metaObject()->className();
+  // The label keeps its bold 9.75 pt, readable, whole on one line between the button and the
+  // name box, which moved right to make room and stays inside the window.
+  EXPECT_GE(w.Label1->font().pointSizeF(), 8.0);
+  EXPECT_EQ(w.Label1->font().pointSizeF(), 9.75);
+  EXPECT_TRUE(w.Label1->font().bold());
+  EXPECT_LE(QFontMetrics(w.Label1->font()).horizontalAdvance(w.Label1->text()), w.Label1->width());
+  EXPECT_GE(QFontMetrics(w.Label1->font()).height(), 1);
   EXPECT_LE(w.Label1->geometry().right() + 1, w.txtNomInstrument->x());
   EXPECT_GE(w.Label1->x(), w.cmdCalcul->geometry().right());
+  const QRect name = tk::twipsRect(3060, 15, 6435, 360);
+  EXPECT_EQ(w.txtNomInstrument->y(), name.y());
+  EXPECT_EQ(w.txtNomInstrument->height(), name.height());
+  EXPECT_GE(w.txtNomInstrument->x(), name.x());
+  EXPECT_LE(w.txtNomInstrument->geometry().right(), w.centralWidget()->width());
+  EXPECT_GE(w.txtNomInstrument->width(), tk::twipsToPixelsX(4000));
+  // Nothing to undo yet.
+  EXPECT_FALSE(w.mnuAnnuler->isEnabled());
+  EXPECT_FALSE(w.mnuRetablir->isEnabled());
+  EXPECT_EQ(w.mnuAnnuler->shortcut(), QKeySequence("Ctrl+Z"));
+  EXPECT_EQ(w.mnuRetablir->shortcuts(),
+            (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
   EXPECT_EQ(w.dialMibo.title, "Fichier Mibo");
   EXPECT_EQ(w.dialMibo.fileName, "*.dat");
   EXPECT_EQ(w.dialMibo.defaultExt, "dat");
