@@ -15,6 +15,7 @@
 #include "shape.h"
 #include "spinbutton.h"
 #include "twips.h"
+#include "undokeys.h"
 
 namespace miboedit {
 
@@ -94,8 +95,10 @@ frmDoigtes::frmDoigtes(frmMibo& main) : QWidget(&main, Qt::Window), main_(main) 
   Label6 = label(this, "NTESSB", 8145, 10245, 750, 255);
   txtNtessB = new QLineEdit(this);
   tk::placeTwips(txtNtessB, 8895, 10200, 350, 285);
-  for (QLineEdit* box : {txtNtess, txtNtessG, txtNtessB})
+  for (QLineEdit* box : {txtNtess, txtNtessG, txtNtessB}) {
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tk::leaveUndoKeysToTheMenu(box);
+  }
   Label2 = label(this, "Autres doigtés :", 10050, 10215, 1215, 255);
   tk::widenToText(Label2);
   SpinButton1 = new tk::SpinButton(this);
@@ -244,6 +247,7 @@ void frmDoigtes::creerColonne(int k, double x) {
   txtDegre.push_back(degre);
   txtJustesse.push_back(justesse);
   lblNum.push_back(num);
+  for (QLineEdit* box : {tess, degre}) tk::leaveUndoKeysToTheMenu(box);
   connect(tess, &QLineEdit::textEdited, this, [this, k] { txtTess_Change(k); });
   connect(degre, &QLineEdit::textEdited, this, [this, k] { txtDegre_Change(k); });
 }

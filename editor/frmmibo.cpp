@@ -18,6 +18,7 @@
 #include "operations.h"
 #include "picture.h"
 #include "twips.h"
+#include "undokeys.h"
 
 namespace miboedit {
 
@@ -129,6 +130,7 @@ frmMibo::frmMibo(Document& doc, QWidget* parent) : QMainWindow(parent), doc_(doc
     const int boxWidth = std::min(box.width(), client->width() - gap - boxLeft);
     txtNomInstrument->setGeometry(boxLeft, box.y(), boxWidth, box.height());
   }
+  tk::leaveUndoKeysToTheMenu(txtNomInstrument);
   // The name is part of the document: a change typed in the box is an edit like any other.
   connect(txtNomInstrument, &QLineEdit::textChanged, this, [this](const QString& text) {
     const std::string name = text.toStdString();

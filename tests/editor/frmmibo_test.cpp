@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,11 @@
 #include "picture.h"
 #include "twips.h"
 #include "uitest.h"
+#include "windowfixture.h"
+#include "frmdoigtes.h"
+#include "frmtroncon.h"
+#include "frmtrou.h"
+#include "shape.h"
 
 namespace miboedit {
 namespace {
@@ -397,6 +403,241 @@ TEST_F(MainWindow, Screenshot) {
   for (int y = 0; y < section.height(); ++y)
     for (int x = 0; x < section.width(); ++x) dark += qGray(section.pixel(x, y)) < 100;
   EXPECT_GT(dark, 200);
+}
+
+// The main window with every window connected: undo and redo, the caption, unsaved changes.
+class Editing : public testing::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    showMain();
+    openExample("clarinette.dat");
+    original_ = *doc_;
+  }
+  QString caption(bool modified) const {
+    return QStringLiteral("SAISIE DE LA GEOMETRIE D'UN INSTRUMENT - clarinette.dat") +
+           (modified ? "*" : "");
+  }
+  // A click in the middle of segment s of the bore profile, then "Créer nouveau", confirmed.
+  void split(int s) {
+    main_->picPerce_MouseUp(Qt::LeftButton, {}, (doc_->P(s) + doc_->P(s + 1)) / 2.0, 0.0);
+    frmTroncon* w = openWindow<frmTroncon>();
+    ASSERT_NE(w, nullptr);
+    dialogs_.messageAnswers.push_back(tk::Answer::Ok);
+    QTest::mouseClick(w->cmdCreer, Qt::LeftButton);
+    ASSERT_EQ(openWindow<frmTroncon>(), nullptr);
+  }
+  // A key pressed in the window of `w`, which is the active window as when the user types.
+  static void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m) {
+    w->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    QTest::keyClick(w, k, m);
+    settle();
+  }
+  // The chart shows the holes the document lists, with their states in the shown fingerings.
+  void expectChartFollows(frmDoigtes* t) {
+    const HoleList holes = listerTrous(*doc_);
+    ASSERT_EQ(t->m(), static_cast<int>(holes.entries.size()));
+    for (int q = 1; q <= t->dernier - t->premier + 1; ++q)
+      for (int e = 1; e <= t->m(); ++e) {
+        const int f = t->premier + q - 1;
+        EXPECT_EQ(t->listeTrous.entries[e - 1].hole, holes.entries[e - 1].hole);
+        EXPECT_EQ(t->shpTrou[e + (q - 1) * t->m()]->solid(),
+                  doc_->IDOIGT(f, holes.entries[e - 1].hole) == 1);
+      }
+    EXPECT_EQ(t->txtNtess->text().toInt(), doc_->NTESS);
+  }
+
+  Document original_;
+};
+
+TEST_F(Editing, UndoAndRedoThroughTheMenuAndTheKeys) {
+  EXPECT_EQ(main_->windowTitle(), caption(false));
+  main_->mnuDoigtes->trigger();
+  frmDoigtes* table = openWindow<frmDoigtes>();
+  ASSERT_NE(table, nullptr);
+  main_->activateWindow();
+  settle();
+
+  split(3);
+  ASSERT_EQ(doc_->NTROU, 13);
+  const Document afterSplit = *doc_;
+  EXPECT_EQ(main_->windowTitle(), caption(true));
+  EXPECT_TRUE(main_->mnuAnnuler->isEnabled());
+  EXPECT_EQ(main_->mnuAnnuler->text(), "Annuler la scission du tronçon 3");
+  EXPECT_FALSE(main_->mnuRetablir->isEnabled());
+  EXPECT_EQ(main_->mnuRetablir->text(), "Rétablir");
+  expectChartFollows(table);
+
+  // Through the menu: back to the opened file, the caption without "*", every window following.
+  main_->mnuAnnuler->trigger();
+  EXPECT_EQ(doc_->NTROU, 12);
+  EXPECT_TRUE(sameFileContent(*doc_, original_));
+  EXPECT_EQ(main_->windowTitle(), caption(false));
+  EXPECT_EQ(main_->mnuRetablir->text(), "Rétablir la scission du tronçon 3");
+  EXPECT_EQ(main_->mnuAnnuler->text(), "Annuler");
+  expectChartFollows(table);
+  std::size_t circles = 0;
+  for (const tk::Primitive& p : main_->picTrace->drawn()) circles += p.kind == tk::Primitive::Kind::Circle;
+  EXPECT_EQ(circles, sectionHoles(*doc_).size());
+
+  // Through the keys: Ctrl+Y and Ctrl+Shift+Z redo, Ctrl+Z undoes.
+  key(main_.get(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(doc_->NTROU, 13);
+  EXPECT_TRUE(sameFileContent(*doc_, afterSplit));
+  EXPECT_EQ(main_->windowTitle(), caption(true));
+  key(main_.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc_->NTROU, 12);
+  key(main_.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(doc_->NTROU, 13);
+  expectChartFollows(table);
+
+  // A circle toggled in the fingering table, undone by Ctrl+Z pressed in that window.
+  table->activateWindow();
+  settle();
+  const int hole = table->listeTrous.entries[0].hole;
+  const std::int16_t was = doc_->IDOIGT(table->premier, hole);
+  QTest::mouseClick(table->picTrace, Qt::LeftButton, {}, table->shpTrou[1]->geometry().center());
+  ASSERT_EQ(doc_->IDOIGT(table->premier, hole), 1 - was);
+  EXPECT_EQ(main_->mnuAnnuler->text().toStdString(),
+            std::string("Annuler ") + (was == 1 ? "l'ouverture" : "la fermeture") + " du trou " +
+                std::to_string(hole) + " du doigté de rang 1");
+  key(table, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc_->IDOIGT(table->premier, hole), was);
+  EXPECT_EQ(table->shpTrou[1]->solid(), was == 1);
+  EXPECT_TRUE(sameFileContent(*doc_, afterSplit));
+
+  // A hole dialog open on hole 6 follows an undo of its values; a box the user typed in and
+  // whose value did not change keeps the typing.
+  main_->picTrous_MouseUp(Qt::LeftButton, {}, doc_->P(7), 0.0);
+  frmTrou* t = openWindow<frmTrou>();
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->numero, 6);
+  const float narrow = doc_->DLTROU(6);
+  t->txtDL->setText("9.40");
+  QTest::mouseClick(t->cmdOK, Qt::LeftButton);
+  const float widened = doc_->DLTROU(6);
+  main_->picTrous_MouseUp(Qt::LeftButton, {}, doc_->P(7), 0.0);
+  t = openWindow<frmTrou>();
+  ASSERT_NE(t, nullptr);
+  t->txtL->setText("7.77");
+  main_->mnuAnnuler_Click();
+  EXPECT_EQ(doc_->DLTROU(6), narrow);
+  EXPECT_NE(doc_->DLTROU(6), widened);
+  EXPECT_EQ(t->txtDL->text(), QString::number(narrow * 1000.0, 'f', 2));
+  EXPECT_EQ(t->txtL->text(), "7.77");
+  t->close();
+
+  // Opening a file clears the history.
+  ASSERT_TRUE(main_->ouvrirFichier(QString::fromStdString(doc_->fichierSource)));
+  EXPECT_FALSE(main_->mnuAnnuler->isEnabled());
+  EXPECT_FALSE(main_->mnuRetablir->isEnabled());
+  EXPECT_FALSE(main_->history().canUndo());
+}
+
+TEST_F(Editing, TheNameBoxIsAnEditLikeAnyOther) {
+  main_->txtNomInstrument->setFocus();
+  main_->txtNomInstrument->end(false);
+  QTest::keyClicks(main_->txtNomInstrument, " 2");
+  EXPECT_EQ(doc_->nomInstrument, original_.nomInstrument + " 2");
+  EXPECT_EQ(main_->windowTitle(), caption(true));
+  EXPECT_EQ(main_->history().undoCount(), 1u);  // the characters typed make one step
+  // Ctrl+Z in the box undoes the step of the history, not the box's own typing.
+  key(main_->txtNomInstrument, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(main_->txtNomInstrument->text().toStdString(), original_.nomInstrument);
+  EXPECT_EQ(main_->windowTitle(), caption(false));
+}
+
+TEST_F(Editing, UnsavedChangesAreAskedAboutOnCloseQuitAndOpen) {
+  const std::string opened = doc_->fichierSource;
+  const std::string onDisk = testing::readBytes(opened);
+  const auto other = dir_ / "flute.dat";
+  fs::copy_file(testing::sourceDir() / "examples" / "flute.dat", other);
+  const QString question = "Enregistrer les modifications de clarinette.dat ?";
+
+  enum class Path { Close, Quit, Open };
+  struct Case {
+    Path path;
+    tk::Answer answer;
+  };
+  const Case cases[] = {
+      {Path::Close, tk::Answer::Cancel}, {Path::Close, tk::Answer::No}, {Path::Close, tk::Answer::Yes},
+      {Path::Quit, tk::Answer::Cancel},  {Path::Quit, tk::Answer::No},  {Path::Quit, tk::Answer::Yes},
+      {Path::Open, tk::Answer::Cancel},  {Path::Open, tk::Answer::No},  {Path::Open, tk::Answer::Yes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.path)) + " " + std::to_string(static_cast<int>(c.answer)));
+    testing::writeBytes(opened, onDisk);
+    showMain();
+    ASSERT_TRUE(main_->ouvrirFichier(QString::fromStdString(opened)));
+    split(2);
+    ASSERT_TRUE(main_->hasUnsavedChanges());
+    dialogs_.messages.clear();
+    dialogs_.messageAnswers = {c.answer};
+    if (c.path == Path::Open) dialogs_.fileAnswers = {QString::fromStdString(other.string())};
+    switch (c.path) {
+      case Path::Close: main_->close(); break;
+      case Path::Quit: main_->mnuQuit->trigger(); break;
+      case Path::Open: main_->mnuOuvrir->trigger(); break;
+    }
+    settle();
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].text, question);
+    EXPECT_EQ(dialogs_.messages[0].buttons, tk::Buttons::YesNoCancel);
+    const bool goesOn = c.answer != tk::Answer::Cancel;
+    // Annuler changes nothing: the window stays, the changes stay, the file stays.
+    if (c.path == Path::Open) {
+      EXPECT_EQ(doc_->fichierSource, goesOn ? other.string() : opened);
+      EXPECT_EQ(dialogs_.files.empty(), !goesOn);
+      dialogs_.files.clear();
+      dialogs_.fileAnswers.clear();
+    } else {
+      EXPECT_EQ(main_->isVisible(), !goesOn);
+    }
+    if (!goesOn) {
+      EXPECT_EQ(doc_->NTROU, 13);
+      EXPECT_TRUE(main_->hasUnsavedChanges());
+    }
+    // Oui saved the split over the opened file; Non and Annuler left the file as it was.
+    Document reread;
+    ASSERT_TRUE(chargerFichier(reread, opened).ok);
+    EXPECT_EQ(reread.NTROU, c.answer == tk::Answer::Yes ? 13 : 12);
+  }
+
+  // Without unsaved changes nothing is asked; a save that fails under Oui keeps the window.
+  testing::writeBytes(opened, onDisk);
+  ASSERT_TRUE(main_->ouvrirFichier(QString::fromStdString(opened)));
+  showMain();
+  dialogs_.messages.clear();
+  main_->close();
+  EXPECT_TRUE(dialogs_.messages.empty());
+  EXPECT_FALSE(main_->isVisible());
+  showMain();
+  split(2);
+  fs::remove(opened);
+  dialogs_.messages.clear();
+  dialogs_.messageAnswers = {tk::Answer::Yes};
+  main_->close();
+  ASSERT_EQ(dialogs_.messages.size(), 2u);
+  EXPECT_TRUE(dialogs_.messages[1].text.contains("rien n'a été enregistré"));
+  EXPECT_TRUE(main_->isVisible());
+  EXPECT_TRUE(main_->hasUnsavedChanges());
+}
+
+TEST_F(Editing, SaveAsLeavesTheChangesUnsavedInTheOpenedFile) {
+  split(4);
+  const auto copy = dir_ / "copie.dat";
+  dialogs_.fileAnswers = {QString::fromStdString(copy.string())};
+  main_->mnuEnregSous_Click();
+  ASSERT_TRUE(fs::exists(copy));
+  // "Enregistrer" still writes over the opened file, which does not hold the split yet.
+  EXPECT_EQ(main_->windowTitle(), caption(true));
+  main_->mnuEnreg_Click();
+  EXPECT_EQ(main_->windowTitle(), caption(false));
+  EXPECT_FALSE(main_->hasUnsavedChanges());
+  // An undo after the save is a change from the file again.
+  main_->mnuAnnuler_Click();
+  EXPECT_EQ(main_->windowTitle(), caption(true));
 }
 
 }  // namespace
