@@ -42,6 +42,8 @@ frmImpedance::frmImpedance(const Document& doc, QWidget* parent)
   connect(picImp, &tk::Picture::repaintNeeded, this, [this] { draw(); });
 }
 
+frmImpedance::~frmImpedance() { disconnect(picImp, nullptr, this, nullptr); }
+
 bool frmImpedance::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) Form_Activate();
   return QWidget::event(e);

@@ -28,6 +28,9 @@ class frmImpedance : public QWidget {
 
  public:
   explicit frmImpedance(const Document& doc, QWidget* parent = nullptr);
+  // Lets go of picImp first: the picture, hidden as the window's children are destroyed, would
+  // otherwise ask this window, already half destroyed, to draw again.
+  ~frmImpedance() override;
 
   // The activate event: re-read "zim.out", rebuild the list, redraw the plot and the labels.
   void Form_Activate();

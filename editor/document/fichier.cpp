@@ -249,6 +249,14 @@ bool sameCountsAndNumbers(const Document& a, const Document& b) {
 
 }  // namespace
 
+bool readsBackAs(const Document& saved, const Document& reread) {
+  std::string name = saved.nomInstrument;
+  for (char& c : name)
+    if (c == '\r' || c == '\n') c = ' ';
+  if (decodeText(encodeText(name, saved.encoding)) != reread.nomInstrument) return false;
+  return sameCountsAndNumbers(saved, reread) && fingeringTextDifference(saved, reread).empty();
+}
+
 Outcome chargerFichier(Document& doc, const std::string& path) {
   std::string bytes;
   if (!readFileBytes(path, bytes))

@@ -43,6 +43,12 @@ Outcome chargerFichier(Document& doc, const std::string& path);
 // recorded counts nbTrousFichier and nbDoigtesFichier are refreshed to NTROU and NTESS.
 Outcome enregistrerFusion(Document& doc);
 
+// The document `reread` is what a load gives back of a file that enregistrerFusion wrote from
+// `saved`: the same counts and numbers, and every text as the file holds it (line ends as
+// blanks, characters the source's encoding lacks as "?", the padding after a note name and the
+// blanks after a degree dropped).
+bool readsBackAs(const Document& saved, const Document& reread);
+
 // The merged text that enregistrerFusion would write, built from the source's bytes; exposed so
 // the layout can be checked without files. False (with the reason) when the source does not
 // have the shape the recorded counts describe.

@@ -41,12 +41,12 @@ class SegmentDialog : public testing::WindowTest {
     QTest::keyClicks(box, text);
   }
   // The x of every line the main window drew on the bore profile.
-  std::vector<double> abscissesProfil() const {
+  std::vector<double> profileAbscissas() const {
     std::vector<double> xs;
     for (const auto& p : main_->picPerce->drawn()) xs.push_back(p.x2);
     return xs;
   }
-  static bool contient(const std::vector<double>& xs, double x) {
+  static bool containsAbscissa(const std::vector<double>& xs, double x) {
     for (double v : xs)
       if (std::abs(v - x) < 1e-9) return true;
     return false;
@@ -146,7 +146,7 @@ TEST_F(SegmentDialog, LengthWithTheLeftNeighbourKeepsTheTotal) {
   EXPECT_NEAR(doc_->longueurTotale, total, 1e-6);
   for (int i : {1, 2, 3, 6, 7, 13}) EXPECT_EQ(doc_->LSEG(i), before.LSEG(i)) << i;
   // The main window was redrawn with the new junction between segments 4 and 5.
-  EXPECT_TRUE(contient(abscissesProfil(), doc_->P(4) + 0.110f));
+  EXPECT_TRUE(containsAbscissa(profileAbscissas(), doc_->P(4) + 0.110f));
 }
 
 TEST_F(SegmentDialog, LengthWithTheRightNeighbourOfSegmentOneChangesItAlone) {

@@ -1,5 +1,6 @@
 #include "fichier.h"
 
+#include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,7 @@ TEST_F(InstrumentFile, LoadMergeLoadKeepsEveryTable) {
     EXPECT_FALSE(fs::exists(kTemporaryFile));
     Document second = loaded(dir_ / "copy.dat");
     expectSameInstrument(first, second, file.string());
+    EXPECT_TRUE(readsBackAs(first, second)) << file;
     // A file already in the editor's current form comes out byte for byte.
     if (first.enteteNTESSG && file.parent_path().filename() == "data") {
       EXPECT_EQ(readBytes(dir_ / "copy.dat"), readBytes(file)) << file;
@@ -292,6 +294,37 @@ TEST_F(InstrumentFile, ATextThatWouldNotReadBackIsNamedWithItsFingeringAndField)
     EXPECT_EQ(o.message.find("forme attendue"), std::string::npos) << o.message;
     EXPECT_NE(o.message.find("rien n'a été enregistré"), std::string::npos) << o.message;
     EXPECT_EQ(readBytes(dir_ / "w.dat"), before);
+  }
+}
+
+TEST_F(InstrumentFile, ReadsBackAsComparesWhatTheFileHolds) {
+  fs::copy_file(fixture("instrument8.dat"), dir_ / "w.dat");
+  Document d = loaded(dir_ / "w.dat");
+  d.NOTE(2) = "Fa  ";     // the padding after a name is not kept
+  d.IDEGRE(3) = "3 \t";  // nor the blanks after a degree
+  d.nomInstrument = "Deux\nlignes";
+  d.fichierCible = (dir_ / "copy.dat").string();
+  ASSERT_TRUE(enregistrerFusion(d).ok);
+  Document reread = loaded(dir_ / "copy.dat");
+  EXPECT_EQ(reread.NOTE(2), "Fa");
+  EXPECT_EQ(reread.nomInstrument, "Deux lignes");
+  EXPECT_TRUE(readsBackAs(d, reread));
+  struct Case {
+    const char* what;
+    std::function<void(Document&)> change;
+  };
+  const Case cases[] = {
+      {"a length", [](Document& r) { r.LSEG(2) = 0.5f; }},
+      {"a state", [](Document& r) { r.IDOIGT(1, 1) = static_cast<std::int16_t>(1 - r.IDOIGT(1, 1)); }},
+      {"a note", [](Document& r) { r.NOTE(1) = "Sol"; }},
+      {"a rank", [](Document& r) { r.IRANG(4) = "04"; }},
+      {"the name", [](Document& r) { r.nomInstrument = "Autre"; }},
+      {"a count", [](Document& r) { r.NTESSB = 7; }},
+  };
+  for (const Case& c : cases) {
+    Document other = reread;
+    c.change(other);
+    EXPECT_FALSE(readsBackAs(d, other)) << c.what;
   }
 }
 
