@@ -43,12 +43,9 @@ NumberInBox readRowNumber(const QLineEdit* box, int& row) {
 int rowForCommand(const QLineEdit* box, int shownRow) {
   int row = 0;
   switch (readRowNumber(box, row)) {
-    case NumberInBox::Row:
-      return row;
-    case NumberInBox::Empty:
-      return shownRow >= kFirstNumber ? shownRow : 0;
-    case NumberInBox::Invalid:
-      break;
+    case NumberInBox::Row: return row;
+    case NumberInBox::Empty: return shownRow >= kFirstNumber ? shownRow : 0;
+    case NumberInBox::Invalid: break;
   }
   return 0;
 }

@@ -104,7 +104,7 @@ void frmConsole::onFinished(int code, QProcess::ExitStatus status) {
   } else {
     exitCode_ = code;
     summary = code == 0 ? QStringLiteral("Calcul terminé (code de sortie 0).")
-                    : QStringLiteral("Calcul terminé en erreur (code de sortie %1).").arg(code);
+                        : QStringLiteral("Calcul terminé en erreur (code de sortie %1).").arg(code);
   }
   append(QStringLiteral("\n--- ") + summary + QStringLiteral(" ---\n"));
   lblEtat->setText(summary + QStringLiteral(" Vous pouvez fermer cette fenêtre."));

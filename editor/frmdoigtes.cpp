@@ -284,9 +284,9 @@ void frmDoigtes::picTrace_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, doub
     const int f = premier + q - 1;
     if (f > dernier) return;
     const int hole = listeTrous.entries[static_cast<std::size_t>(e - 1)].hole;
-    const std::string what = std::string(doc().IDOIGT(f, hole) == 1 ? "l'ouverture" : "la fermeture") +
-                             " du trou " + std::to_string(hole) + " du doigté de rang " +
-                             std::to_string(f);
+    const std::string what =
+        std::string(doc().IDOIGT(f, hole) == 1 ? "l'ouverture" : "la fermeture") + " du trou " +
+        std::to_string(hole) + " du doigté de rang " + std::to_string(f);
     const bool toggled = main_.applyEdit(
         what,
         [f, hole](Document& d) {
@@ -328,9 +328,9 @@ void frmDoigtes::cmdAjout_Click() {
   }
   const int rank = *r;
   const std::string typed = typedRank(answer.toStdString(), rank);
-  if (!main_.applyEdit("l'ajout du doigté de rang " + std::to_string(rank),
-                       [rank, typed](Document& doc) { return insertFingering(doc, rank, typed); },
-                       {}, this))
+  if (!main_.applyEdit(
+          "l'ajout du doigté de rang " + std::to_string(rank),
+          [rank, typed](Document& doc) { return insertFingering(doc, rank, typed); }, {}, this))
     return;
   const Page p = pageAfterInsert({premier, dernier}, d.NTESS);
   premier = p.premier;
@@ -354,8 +354,9 @@ void frmDoigtes::cmdSuppr_Click() {
                      QStringLiteral("SUPPRESSION")) != tk::Answer::Ok)
     return;
   const int rank = *r;
-  if (!main_.applyEdit("la suppression du doigté de rang " + std::to_string(rank),
-                       [rank](Document& doc) { return deleteFingering(doc, rank); }, {}, this))
+  if (!main_.applyEdit(
+          "la suppression du doigté de rang " + std::to_string(rank),
+          [rank](Document& doc) { return deleteFingering(doc, rank); }, {}, this))
     return;
   const Page p = pageAfterDelete({premier, dernier}, d.NTESS);
   premier = p.premier;

@@ -53,14 +53,14 @@ void frmImpedance::Form_Activate() {
   // The list and the tables, from the whole file.
   lstImpedance->clear();
   reading_ = readImpedanceFile(doc_.cheminDepart + kImpedanceFile);
-  for (const std::string& line : reading_.lines) lstImpedance->addItem(QString::fromStdString(line));
+  for (const std::string& line : reading_.lines)
+    lstImpedance->addItem(QString::fromStdString(line));
   addReadingStatus(lstImpedance, reading_.status, doc_.cheminDepart);
   // The vertical factors and the places of the labels under the plot.
   scale_ = impedanceScale(reading_);
   labels_ = reading_.freqImp.empty()
-                    ? std::vector<CrossingLabel>{}
-                    : crossingLabels(reading_, scale_, kPicLeft, kPicTop, kPicWidth,
-                                         kPicHeight);
+                ? std::vector<CrossingLabel>{}
+                : crossingLabels(reading_, scale_, kPicLeft, kPicTop, kPicWidth, kPicHeight);
   draw();
   update();  // the labels printed on the window
 }
@@ -74,7 +74,8 @@ void frmImpedance::draw() {
   picImp->setDotted(false);
   // The curve and the zero axis, in black.
   const QColor black(0, 0, 0);
-  for (const LinePiece& t : impedanceLines(reading_, scale_)) picImp->line(t.x1, t.y1, t.x2, t.y2, black);
+  for (const LinePiece& t : impedanceLines(reading_, scale_))
+    picImp->line(t.x1, t.y1, t.x2, t.y2, black);
   picImp->line(scale_.left, 0, scale_.right, 0, black);
   // A red vertical line over the whole height at every sign change.
   const QColor red(255, 0, 0);

@@ -14,8 +14,8 @@
 namespace miboedit {
 
 namespace {
-constexpr double kBarHeight = 195.0;  // twips: one list line
-constexpr double kAxisBottom = 6495.0;       // twips: the zero axis runs from the top down to here
+constexpr double kBarHeight = 195.0;    // twips: one list line
+constexpr double kAxisBottom = 6495.0;  // twips: the zero axis runs from the top down to here
 }  // namespace
 
 frmJustesse::frmJustesse(const Document& doc, QWidget* parent)
@@ -65,7 +65,7 @@ void frmJustesse::Form_Activate() {
     item->setSizeHint(QSize(0, lineHeight));
   }
   addReadingStatus(lstJustesse, reading_.status, doc_.cheminDepart, lineHeight,
-                     skippedRecordsText(reading_.skipped));
+                   skippedRecordsText(reading_.skipped));
 
   // The chart: -100 at the left edge, +100 at the right; twips downwards from the top.
   picJustesse->clear();

@@ -247,10 +247,8 @@ bool frmMibo::askToSaveChanges() {
     case tk::Answer::Yes:
       doc_.fichierCible = doc_.fichierSource;
       return mergeDocument();  // a failed save was reported: nothing is given up
-    case tk::Answer::No:
-      return true;
-    default:
-      return false;
+    case tk::Answer::No: return true;
+    default: return false;
   }
 }
 

@@ -126,9 +126,9 @@ class frmMibo : public QMainWindow {
   QAction* mnuEnreg;
   QAction* mnuEnregSous;
   QAction* mnuQuit;
-  QMenu* mnuEdition;      // "Édition"
-  QAction* mnuAnnuler;    // "Annuler ...", Ctrl+Z
-  QAction* mnuRetablir;   // "Rétablir ...", Ctrl+Y and Ctrl+Shift+Z
+  QMenu* mnuEdition;     // "Édition"
+  QAction* mnuAnnuler;   // "Annuler ...", Ctrl+Z
+  QAction* mnuRetablir;  // "Rétablir ...", Ctrl+Y and Ctrl+Shift+Z
   QMenu* mnuActions;
   QAction* mnuDoigtes;  // mnuDoigtés
   QMenu* mnuResul;

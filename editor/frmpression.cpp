@@ -54,7 +54,8 @@ int tracerPression(frmMibo& main, float pmax) {
   // The profile, read again (the engine may have written a new one since the activation).
   PressureProfile profile = readPressureFile(main.document().cheminDepart + kPressureFile);
   if (profile.points.empty()) return 0;
-  // The scale: the bore's length across, 1.2 x pmax high; with no positive pressionMax the largest pressure of the curve sets it.
+  // The scale: the bore's length across, 1.2 x pmax high; with no positive pressionMax the largest
+  // pressure of the curve sets it.
   profile.pressionMax = pmax;
   const double top = pressurePlotTop(profile);
   tk::Picture* pic = main.picPerce;
@@ -70,7 +71,8 @@ int tracerPression(frmMibo& main, float pmax) {
   pic->setDotted(false);
   pic->setLineWidth(1);
   pic->moveTo(profile.points.front().x, profile.points.front().p);
-  for (std::size_t j = 1; j < profile.points.size(); ++j) pic->lineTo(profile.points[j].x, profile.points[j].p, red);
+  for (std::size_t j = 1; j < profile.points.size(); ++j)
+    pic->lineTo(profile.points[j].x, profile.points[j].p, red);
   pic->setScale(l0, t0, r0, b0);
   return static_cast<int>(profile.points.size());
 }

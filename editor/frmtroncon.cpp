@@ -128,8 +128,7 @@ Document& frmTroncon::doc() { return main_.document(); }
 void frmTroncon::txtTroncon_Change() {
   int row = 0;
   switch (readRowNumber(txtTroncon, row)) {
-    case NumberInBox::Empty:
-      return;
+    case NumberInBox::Empty: return;
     case NumberInBox::Row: {
       numero = static_cast<std::int16_t>(row);
       const Document& d = doc();
@@ -138,8 +137,7 @@ void frmTroncon::txtTroncon_Change() {
       fieldL_.show(d.LSEG(numero));
       return;
     }
-    case NumberInBox::Invalid:
-      break;
+    case NumberInBox::Invalid: break;
   }
   tk::messageBox(this, QString::fromUtf8(kErreurNumero));
   // The previous number comes back; when there was none (the dialog was opened on a number
@@ -196,8 +194,9 @@ void frmTroncon::cmdSupprimer_Click() {
                      tk::Buttons::OkCancel, tk::Icon::None,
                      QStringLiteral("Suppression d'un tronçon")) != tk::Answer::Ok)
     return;
-  if (main_.applyEdit("la suppression du tronçon " + std::to_string(s),
-                      [s](Document& d) { return deleteSegment(d, s); }, {}, this))
+  if (main_.applyEdit(
+          "la suppression du tronçon " + std::to_string(s),
+          [s](Document& d) { return deleteSegment(d, s); }, {}, this))
     close();
 }
 
@@ -215,8 +214,9 @@ void frmTroncon::cmdCreer_Click() {
                      tk::Buttons::OkCancel, tk::Icon::None,
                      QStringLiteral("Scission d'un tronçon")) != tk::Answer::Ok)
     return;
-  if (main_.applyEdit("la scission du tronçon " + std::to_string(s),
-                      [s](Document& d) { return splitSegment(d, s); }, {}, this))
+  if (main_.applyEdit(
+          "la scission du tronçon " + std::to_string(s),
+          [s](Document& d) { return splitSegment(d, s); }, {}, this))
     close();
 }
 

@@ -83,7 +83,8 @@ class frmTroncon : public QDialog {
   void followDocument();
 
   frmMibo& main_;
-  MillimetreField fieldD0_, fieldDL_, fieldL_;  // the three value boxes and the texts they were given
+  MillimetreField fieldD0_, fieldDL_,
+      fieldL_;  // the three value boxes and the texts they were given
 };
 
 }  // namespace miboedit

@@ -92,8 +92,7 @@ frmTrou::frmTrou(frmMibo& main) : QDialog(&main), main_(main) {
 void frmTrou::txtTrou_Change() {
   int row = 0;
   switch (readRowNumber(txtTrou, row)) {
-    case NumberInBox::Empty:
-      return;
+    case NumberInBox::Empty: return;
     case NumberInBox::Row: {
       numero = static_cast<std::int16_t>(row);
       const Document& d = main_.document();
@@ -102,8 +101,7 @@ void frmTrou::txtTrou_Change() {
       fieldL_.show(d.HTROU(numero));
       return;
     }
-    case NumberInBox::Invalid:
-      break;
+    case NumberInBox::Invalid: break;
   }
   tk::messageBox(this, QString::fromUtf8(kErreurNumero));
   txtTrou->setText(numero >= kFirstNumber ? QString::number(numero) : QString());

@@ -62,7 +62,8 @@ class frmTrou : public QDialog {
 
  private:
   frmMibo& main_;
-  MillimetreField fieldD0_, fieldDL_, fieldL_;  // the three value boxes and the texts they were given
+  MillimetreField fieldD0_, fieldDL_,
+      fieldL_;  // the three value boxes and the texts they were given
 };
 
 }  // namespace miboedit

@@ -19,7 +19,8 @@ frmVersion::frmVersion(QWidget* parent) : QDialog(parent) {
   Label2 = new QLabel(QStringLiteral("Version 1.3 du 24/09/2003"), this);
   tk::placeTwips(Label2, 480, 840, 2055, 255);
   // Where the fonts of the box are not installed, wider substitutes must not cut the texts.
-  for (QLabel* l : {Label1, Label2}) l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
+  for (QLabel* l : {Label1, Label2})
+    l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
   cmdFermer = new QPushButton(QStringLiteral("OK"), this);
   tk::placeTwips(cmdFermer, 3360, 360, 855, 735);
   cmdFermer->setDefault(true);

@@ -11,7 +11,8 @@ void addReadingStatus(QListWidget* list, const ReadStatus& status, const std::st
   QString text;
   if (!status.complete) {
     text = QString::fromStdString(status.message);
-    if (!status.opened) text += QStringLiteral(" (") + QFile::decodeName(cheminDepart.c_str()) + ')';
+    if (!status.opened)
+      text += QStringLiteral(" (") + QFile::decodeName(cheminDepart.c_str()) + ')';
   }
   if (!remark.empty()) {
     if (!text.isEmpty()) text += ' ';

@@ -75,7 +75,8 @@ void expectSameNumbers(const miboedit::Document& a, const miboedit::Document& b)
       fault("reload of a saved file", "hole " + std::to_string(j) + " differs");
   for (int i = 1; i <= a.NTESS; ++i)
     for (int j = 1; j <= n; ++j)
-      if (a.IDOIGT(i, j) != b.IDOIGT(i, j)) fault("reload of a saved file", "fingering state differs");
+      if (a.IDOIGT(i, j) != b.IDOIGT(i, j))
+        fault("reload of a saved file", "fingering state differs");
 }
 
 miboedit::Document document;

@@ -24,7 +24,8 @@ namespace {
 
 void expectStatus(const miboedit::ReadStatus& status, const char* file) {
   if (!status.opened) fault(file, "read from memory but not open");
-  if (status.complete != status.message.empty()) fault(file, "status and message disagree: " + status.message);
+  if (status.complete != status.message.empty())
+    fault(file, "status and message disagree: " + status.message);
   if (!status.complete && status.stopLine < 1) fault(file, "stopped without a line");
 }
 
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (w < -1000 || w > 1000) fault("justess.out", "bar of " + std::to_string(w));
   }
   const int bars = miboedit::barCount(j);
-  if (bars < 0 || bars > miboedit::kEcartCapacity) fault("justess.out", "bar count " + std::to_string(bars));
+  if (bars < 0 || bars > miboedit::kEcartCapacity)
+    fault("justess.out", "bar count " + std::to_string(bars));
 
   const miboedit::PressureProfile p = miboedit::readPressure(bytes);
   expectStatus(p.status, "press.out");
@@ -58,16 +60,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   expectStatus(curve.status, "zim.out");
   if (curve.freqImp.size() != curve.valImp.size()) fault("zim.out", "tables of different lengths");
   for (std::int32_t passage : curve.passages)
-    if (passage < curve.fmin || passage > curve.fmax) fault("zim.out", "sign change outside the sweep");
+    if (passage < curve.fmin || passage > curve.fmax)
+      fault("zim.out", "sign change outside the sweep");
   if (!curve.freqImp.empty()) {
     const miboedit::ImpedanceScale scale = miboedit::impedanceScale(curve);
-    if (!(scale.right > scale.left) || !(scale.top > scale.bottom)) fault("zim.out", "scale without extent");
+    if (!(scale.right > scale.left) || !(scale.top > scale.bottom))
+      fault("zim.out", "scale without extent");
     for (const miboedit::LinePiece& t : miboedit::impedanceLines(curve, scale)) {
       expectFinite(t.x1, "zim.out curve"), expectFinite(t.y1, "zim.out curve");
       expectFinite(t.x2, "zim.out curve"), expectFinite(t.y2, "zim.out curve");
     }
     // The picture of the impedance view, in twips.
-    for (const miboedit::CrossingLabel& e : miboedit::crossingLabels(curve, scale, 2850, 75, 7335, 5700))
+    for (const miboedit::CrossingLabel& e :
+         miboedit::crossingLabels(curve, scale, 2850, 75, 7335, 5700))
       expectFinite(e.x, "zim.out label");
   }
   return 0;

@@ -61,7 +61,8 @@ void cutFingeringText(const std::string& text, std::string& note, std::string& j
 
 class LoadError {
  public:
-  LoadError(const ListReader& r, std::string what) : line_(r.lineNumber()), what_(std::move(what)) {}
+  LoadError(const ListReader& r, std::string what)
+      : line_(r.lineNumber()), what_(std::move(what)) {}
   int line() const { return line_; }
   const std::string& what() const { return what_; }
 
@@ -78,7 +79,6 @@ void readRun(ListReader& r, Column<float>& column, int count, const char* name) 
   for (int i = 1; i <= count; ++i) need(r.readFloat(column(i)), r, name);
 }
 
-
 // Reads the bytes of an instrument file into doc, as chargerFichier does; path names the file in
 // the messages and becomes fichierSource.
 Outcome loadBytes(Document& doc, const std::string& bytes, const std::string& path) {
@@ -89,7 +89,8 @@ Outcome loadBytes(Document& doc, const std::string& bytes, const std::string& pa
   try {
     std::string firstLine;
     need(r.readRawLine(firstLine), r, "le fichier est vide");
-    const bool crlf = firstLine.size() >= 2 && firstLine.compare(firstLine.size() - 2, 2, "\r\n") == 0;
+    const bool crlf =
+        firstLine.size() >= 2 && firstLine.compare(firstLine.size() - 2, 2, "\r\n") == 0;
     loaded.lineEnd = crlf ? "\r\n" : "\n";
     while (!firstLine.empty() && (firstLine.back() == '\n' || firstLine.back() == '\r'))
       firstLine.pop_back();
@@ -113,7 +114,10 @@ Outcome loadBytes(Document& doc, const std::string& bytes, const std::string& pa
 
     need(r.skipLines(3), r, "fin de fichier avant les diamètres initiaux des trous");
     readRun(r, loaded.D0TROU, n, "diamètres initiaux des trous illisibles");
-    struct HoleRun { Column<float>* column; const char* what; };
+    struct HoleRun {
+      Column<float>* column;
+      const char* what;
+    };
     for (HoleRun run : {HoleRun{&loaded.DLTROU, "diamètres finaux des trous illisibles"},
                         HoleRun{&loaded.HTROU, "hauteurs des trous illisibles"},
                         HoleRun{&loaded.ICLE, "valeurs ICLE illisibles"},
@@ -139,8 +143,7 @@ Outcome loadBytes(Document& doc, const std::string& bytes, const std::string& pa
     need(r.skipLines(1), r, "fin de fichier avant les doigtés");
 
     for (int i = 1; i <= loaded.NTESS; ++i) {
-      for (int j = 1; j <= n; ++j)
-        need(r.readInt16(loaded.IDOIGT(i, j)), r, "doigté illisible");
+      for (int j = 1; j <= n; ++j) need(r.readInt16(loaded.IDOIGT(i, j)), r, "doigté illisible");
       if (loaded.enteteNTESSG) {
         std::string text;
         need(r.readTextItem(text), r, "nom de note du doigté manquant");
@@ -180,8 +183,8 @@ const char* fieldWithArticle(int field) {
 
 std::string unreadableTextMessage(int fingering, int field, const std::string& text,
                                   const std::string& why) {
-  return "Le doigté de rang " + std::to_string(fingering) + " ne se relirait pas tel quel : " +
-         fieldWithArticle(field) + " « " + text + " » " + why +
+  return "Le doigté de rang " + std::to_string(fingering) +
+         " ne se relirait pas tel quel : " + fieldWithArticle(field) + " « " + text + " » " + why +
          ". Corrigez-le dans la table des doigtés ; rien n'a été enregistré.";
 }
 
@@ -235,7 +238,8 @@ bool sameCountsAndNumbers(const Document& a, const Document& b) {
     return false;
   const int n = a.NTROU;
   for (int i = 1; i <= n + 1; ++i)
-    for (const Column<float> Document::*c : {&Document::D0SEG, &Document::DLSEG, &Document::CSEG, &Document::LSEG})
+    for (const Column<float> Document::*c :
+         {&Document::D0SEG, &Document::DLSEG, &Document::CSEG, &Document::LSEG})
       if (!sameValue((a.*c)(i), (b.*c)(i))) return false;
   for (int j = 1; j <= n; ++j)
     for (const Column<float> Document::*c :
@@ -378,10 +382,11 @@ Outcome enregistrerFusion(Document& doc) {
   // never written.
   Document check;
   if (!loadBytes(check, merged, doc.fichierCible).ok || !sameCountsAndNumbers(doc, check))
-    return Outcome::failure("Le fichier source \"" + doc.fichierSource +
-                            "\" n'a pas la forme attendue (du texte suit une valeur sur sa ligne ?) : "
-                            "le fichier enregistré ne se relirait pas comme cet instrument, rien "
-                            "n'a été enregistré.");
+    return Outcome::failure(
+        "Le fichier source \"" + doc.fichierSource +
+        "\" n'a pas la forme attendue (du texte suit une valeur sur sa ligne ?) : "
+        "le fichier enregistré ne se relirait pas comme cet instrument, rien "
+        "n'a été enregistré.");
   if (std::string difference = fingeringTextDifference(doc, check); !difference.empty())
     return Outcome::failure(difference);
 

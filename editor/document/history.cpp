@@ -11,10 +11,12 @@ namespace {
 // The float columns of the tables; the start positions P are not among them (they follow from
 // the lengths).
 constexpr std::array<Column<float> Document::*, 9> kFloatColumns = {
-    &Document::D0SEG,  &Document::DLSEG,  &Document::CSEG, &Document::LSEG, &Document::D0TROU,
+    &Document::D0SEG,  &Document::DLSEG, &Document::CSEG, &Document::LSEG, &Document::D0TROU,
     &Document::DLTROU, &Document::HTROU, &Document::ICLE, &Document::HCLE};
 
-bool same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool same(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
 }  // namespace
 
@@ -59,7 +61,8 @@ struct EditHistory::Step {
       const Column<float>& cb = b.*kFloatColumns[c];
       for (int i = 0; i <= kLastRow; ++i)
         if (!same(ca(i), cb(i)))
-          s.floats.push_back({static_cast<std::uint8_t>(c), static_cast<std::int16_t>(i), ca(i), cb(i)});
+          s.floats.push_back(
+              {static_cast<std::uint8_t>(c), static_cast<std::int16_t>(i), ca(i), cb(i)});
     }
     for (int f = 0; f <= kLastRow; ++f)
       for (int j = 0; j <= kLastRow; ++j)

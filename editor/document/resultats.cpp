@@ -41,7 +41,7 @@ void markStopped(ReadStatus& status, const char* file, std::string_view data, st
   status.complete = false;
   status.stopLine = lineOf(data, pos);
   status.message = std::string("Lecture de ") + file + " arrêtée à la ligne " +
-                 std::to_string(status.stopLine) + " : enregistrement illisible ou incomplet.";
+                   std::to_string(status.stopLine) + " : enregistrement illisible ou incomplet.";
 }
 
 ReadStatus missingFile(const char* file) {
@@ -100,7 +100,8 @@ Intonation readIntonation(std::string_view contents) {
 std::string skippedRecordsText(int skipped) {
   if (skipped <= 0) return {};
   const bool plural = skipped > 1;
-  return std::to_string(skipped) + (plural ? " enregistrements ignorés" : " enregistrement ignoré") +
+  return std::to_string(skipped) +
+         (plural ? " enregistrements ignorés" : " enregistrement ignoré") +
          " : numéro de doigté hors de 1 à " + std::to_string(kEcartCapacity) + ".";
 }
 
@@ -114,9 +115,7 @@ Intonation readIntonationFile(const std::string& path) {
   return readIntonation(bytes);
 }
 
-int barCount(const Intonation& j) {
-  return j.records.empty() ? 0 : j.records.back().k;
-}
+int barCount(const Intonation& j) { return j.records.empty() ? 0 : j.records.back().k; }
 
 int barLength(double cents) {
   const double w = roundHalfEven(cents);
@@ -136,8 +135,7 @@ std::string formatDeviation(double v) {
   const std::size_t dot = s.find('.');
   const std::string whole = s.substr(0, dot);
   const std::string decimals = dot == std::string::npos ? "0000" : s.substr(dot + 1);
-  return negative ? "-" + padZeros(whole, 2) + "." + decimals
-                 : padZeros(whole, 3) + "." + decimals;
+  return negative ? "-" + padZeros(whole, 2) + "." + decimals : padZeros(whole, 3) + "." + decimals;
 }
 
 std::string intonationLine(const IntonationRecord& r) {
@@ -177,7 +175,7 @@ PressureProfile readPressureFile(const std::string& path) {
 
 std::string screenText(double v, int digits, char separator) {
   std::string s = digits <= 7 ? toChars(static_cast<float>(v), std::chars_format::general, digits)
-                                : toChars(v, std::chars_format::general, digits);
+                              : toChars(v, std::chars_format::general, digits);
   for (char& c : s) {
     if (c == 'e') c = 'E';
     if (c == '.') c = separator;
@@ -239,7 +237,8 @@ ImpedanceCurve readImpedance(std::string_view contents) {
         const double zero = static_cast<double>(f0) - static_cast<double>(z0) *
                                                           (static_cast<double>(omega) - f0) /
                                                           (static_cast<double>(zim) - z0);
-        const auto passage = static_cast<std::int32_t>(roundHalfEven(zero));  // between f0 and omega
+        const auto passage =
+            static_cast<std::int32_t>(roundHalfEven(zero));  // between f0 and omega
         curve.passages.push_back(passage);
         curve.lines.push_back(std::to_string(passage) + "\t" + alignRight("0", 12));
       }

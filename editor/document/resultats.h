@@ -27,8 +27,8 @@ namespace miboedit {
 // How the reading of one result file ended.
 struct ReadStatus {
   bool opened = false;    // the file could be opened and read
-  bool complete = false;   // read up to its end
-  int stopLine = 0;     // when not complete: line of the record that stopped the reading
+  bool complete = false;  // read up to its end
+  int stopLine = 0;       // when not complete: line of the record that stopped the reading
   std::string message;    // French, empty when complete
 };
 
@@ -157,9 +157,10 @@ std::string impedanceLine(std::int32_t omega, std::int32_t zim);
 // Scale of the impedance plot. ZIM values beyond +-32767 are brought into range by halving:
 // e for the negative side (from zmin), f for the positive side (from zmax). B and T are the
 // whole numbers nearest to the heights of zmin and zmax (impedanceHeight: zmin / e and
-// zmax / f when the curve crosses zero; a curve entirely above zero has B = zmin / f). The user scale runs from (left, top) at the
-// top-left to (right, bottom) at the bottom-right; an axis with no extent (a single record, a
-// flat curve) is widened by one unit each way so that the plot can still be drawn.
+// zmax / f when the curve crosses zero; a curve entirely above zero has B = zmin / f). The user
+// scale runs from (left, top) at the top-left to (right, bottom) at the bottom-right; an axis with
+// no extent (a single record, a flat curve) is widened by one unit each way so that the plot can
+// still be drawn.
 struct ImpedanceScale {
   double e = 1.0, f = 1.0;
   std::int32_t B = 0, T = 0;

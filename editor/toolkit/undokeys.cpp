@@ -12,7 +12,8 @@ bool isUndoOrRedo(const QKeyEvent* e) {
   if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo)) return true;
   const QKeyCombination k = e->keyCombination();
   const Qt::KeyboardModifiers m = k.keyboardModifiers() & ~Qt::KeypadModifier;
-  return (k.key() == Qt::Key_Z && (m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::ShiftModifier))) ||
+  return (k.key() == Qt::Key_Z &&
+          (m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::ShiftModifier))) ||
          (k.key() == Qt::Key_Y && m == Qt::ControlModifier);
 }
 

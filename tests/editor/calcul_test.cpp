@@ -19,8 +19,8 @@
 #include "frmpression.h"
 #include "frmversion.h"
 #include "picture.h"
-#include "windowfixture.h"
 #include "twips.h"
+#include "windowfixture.h"
 
 namespace miboedit {
 namespace {
@@ -58,7 +58,8 @@ class RunningTheEngine : public testing::WindowTest {
     ASSERT_TRUE(waitFor([c] { return c->text().contains("donner le no du doigte"); }))
         << c->text().toStdString();
     answer(c, fingering);
-    ASSERT_TRUE(waitFor([c] { return c->text().contains("Press Enter"); })) << c->text().toStdString();
+    ASSERT_TRUE(waitFor([c] { return c->text().contains("Press Enter"); }))
+        << c->text().toStdString();
     answer(c, QString());
     ASSERT_TRUE(waitFor([c] { return c->finished(); }));
   }
@@ -130,13 +131,15 @@ TEST_F(RunningTheEngine, MissingOrUnstartableEngineIsReported) {
   EXPECT_EQ(runEngine(*main_), nullptr);
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_TRUE(dialogs_.messages[0].text.contains("introuvable"));
-  EXPECT_TRUE(dialogs_.messages[0].text.contains(QString::fromStdString((dir_ / "vexa4").string())));
+  EXPECT_TRUE(
+      dialogs_.messages[0].text.contains(QString::fromStdString((dir_ / "vexa4").string())));
   EXPECT_TRUE(fs::exists(dir_ / "mibo25.dat"));  // the merge came first
   EXPECT_TRUE(consoles().empty());
 
   // A file of that name that cannot be run.
   write("vexa4", "not a program\n");
-  fs::permissions(dir_ / "vexa4", fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+  fs::permissions(dir_ / "vexa4", fs::perms::owner_read | fs::perms::owner_write,
+                  fs::perm_options::replace);
   EXPECT_EQ(runEngine(*main_), nullptr);
   ASSERT_EQ(dialogs_.messages.size(), 2u);
   EXPECT_TRUE(dialogs_.messages[1].text.contains("n'a pas pu être lancé"));

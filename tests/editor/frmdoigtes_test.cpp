@@ -10,12 +10,12 @@
 
 #include "frmtroncon.h"
 #include "frmtrou.h"
-#include "windowfixture.h"
 #include "inputtext.h"
 #include "picture.h"
 #include "shape.h"
 #include "spinbutton.h"
 #include "twips.h"
+#include "windowfixture.h"
 
 namespace miboedit {
 namespace {
@@ -505,7 +505,8 @@ TEST_F(FingeringTable, OpeningAnotherFileRebuildsTheChartAndClosesTheDialogs) {
   const HoleList expected = listerTrous(*doc_);
   ASSERT_EQ(w->m(), static_cast<int>(expected.entries.size()));
   EXPECT_NE(w->m(), clarinetCircles);
-  for (int e = 1; e <= w->m(); ++e) EXPECT_EQ(w->listeTrous.entries[e - 1].hole, expected.entries[e - 1].hole);
+  for (int e = 1; e <= w->m(); ++e)
+    EXPECT_EQ(w->listeTrous.entries[e - 1].hole, expected.entries[e - 1].hole);
   EXPECT_EQ(page(w), "1-11");
   EXPECT_EQ(w->txtNtess->text(), "11");
   EXPECT_EQ(w->txtNtessG->text(), "37");

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "picture.h"
-#include "windowfixture.h"
 #include "twips.h"
+#include "windowfixture.h"
 
 namespace miboedit {
 namespace {
@@ -38,7 +38,8 @@ class ImpedanceView : public testing::WindowTest {
 };
 
 TEST_F(ImpedanceView, ListsRecordsAndTheInterpolatedCrossing) {
-  write("zim.out", "  0.10000E+03  0.20000E+03\n  0.11000E+03  0.50000E+02\n  0.12000E+03 -0.10000E+03\n");
+  write("zim.out",
+        "  0.10000E+03  0.20000E+03\n  0.11000E+03  0.50000E+02\n  0.12000E+03 -0.10000E+03\n");
   frmImpedance* w = open();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), "Impédance");

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "picture.h"
-#include "windowfixture.h"
 #include "twips.h"
+#include "windowfixture.h"
 
 namespace miboedit {
 namespace {

@@ -15,15 +15,15 @@
 
 #include "document/testfiles.h"
 #include "fichier.h"
-#include "operations.h"
-#include "picture.h"
-#include "twips.h"
-#include "uitest.h"
-#include "windowfixture.h"
 #include "frmdoigtes.h"
 #include "frmtroncon.h"
 #include "frmtrou.h"
+#include "operations.h"
+#include "picture.h"
 #include "shape.h"
+#include "twips.h"
+#include "uitest.h"
+#include "windowfixture.h"
 
 namespace miboedit {
 namespace {
@@ -94,7 +94,10 @@ TEST_F(MainWindow, CaptionMenusAndControlPlaces) {
   EXPECT_EQ(w.cmdCalcul->text(), "CALCULER");
   EXPECT_TRUE(w.cmdCalcul->font().bold());
   EXPECT_EQ(w.Label1->text(), "Nom de l'instrument :");
-  struct Place { QWidget* widget; QRect twips; };
+  struct Place {
+    QWidget* widget;
+    QRect twips;
+  };
   const Place places[] = {
       {w.cmdCalcul, {300, 30, 1695, 360}},
       {w.picPerce, {0, 495, 11500, 3135}},
@@ -151,7 +154,7 @@ TEST_F(MainWindow, RedessinerDrawsTheOutlinesMarksAndStrip) {
   EXPECT_EQ(w.picPerce->scaleBottom(), 0.0);
   const auto lines = ofKind(w.picPerce, Primitive::Kind::Line);
   ASSERT_EQ(lines.size(), 6u + 3u);
-  const std::vector<QPointF> outline = {{0, 0},      {0, 0.015f},  {P2, 0.014f}, {P2, 0.015f},
+  const std::vector<QPointF> outline = {{0, 0},       {0, 0.015f},  {P2, 0.014f}, {P2, 0.015f},
                                         {P3, 0.012f}, {P3, 0.015f}, {P4, 0.014f}};
   for (std::size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(QPointF(lines[i].x1, lines[i].y1), outline[i]) << i;
@@ -227,13 +230,20 @@ TEST_F(MainWindow, SegmentAndHoleSelection) {
   const int n = doc.NTROU;
   std::vector<Primitive> bandAtShow;
   int shown = 0;
-  w.hooks.afficherTroncon = [&] { ++shown, bandAtShow = ofKind(w.picPerce, Primitive::Kind::FilledBox); };
-  w.hooks.afficherTrou = [&] { ++shown, bandAtShow = ofKind(w.picTrous, Primitive::Kind::FilledBox); };
+  w.hooks.afficherTroncon = [&] {
+    ++shown, bandAtShow = ofKind(w.picPerce, Primitive::Kind::FilledBox);
+  };
+  w.hooks.afficherTrou = [&] {
+    ++shown, bandAtShow = ofKind(w.picTrous, Primitive::Kind::FilledBox);
+  };
 
-  struct SegCase { double x; int expected; };
+  struct SegCase {
+    double x;
+    int expected;
+  };
   const float P2 = doc.P(2), P3 = doc.P(3), P4 = doc.P(4);
-  const SegCase segCases[] = {{0.05, 1}, {0.2, 2}, {0.33, 3}, {P2, n + 2}, {P3, n + 2},
-                              {0.0, n + 2}, {P4 + 0.01, n + 2}};
+  const SegCase segCases[] = {{0.05, 1},   {0.2, 2},     {0.33, 3},         {P2, n + 2},
+                              {P3, n + 2}, {0.0, n + 2}, {P4 + 0.01, n + 2}};
   for (const SegCase& c : segCases) {
     w.numeroTroncon = 0;
     emit w.picPerce->mouseUp(Qt::LeftButton, {}, c.x, 0.001);
@@ -249,9 +259,12 @@ TEST_F(MainWindow, SegmentAndHoleSelection) {
     EXPECT_TRUE(ofKind(w.picPerce, Primitive::Kind::FilledBox).empty());  // cleared by the redraw
   }
 
-  struct HoleCase { double x; int expected; };
+  struct HoleCase {
+    double x;
+    int expected;
+  };
   const float m1 = P2 / 2.0f, m2 = (P2 + P3) / 2.0f, m3 = (P3 + P4) / 2.0f;
-  const HoleCase holeCases[] = {{P2, 1}, {(m1 + m2) / 2, 1}, {P3, 2}, {m2, n + 1},
+  const HoleCase holeCases[] = {{P2, 1},         {(m1 + m2) / 2, 1},  {P3, 2},    {m2, n + 1},
                                 {m1 / 2, n + 1}, {m3 + 0.001, n + 1}, {m1, n + 1}};
   for (const HoleCase& c : holeCases) {
     w.numeroTrou = 0;
@@ -478,7 +491,8 @@ TEST_F(Editing, UndoAndRedoThroughTheMenuAndTheKeys) {
   EXPECT_EQ(main_->mnuAnnuler->text(), "Annuler");
   expectChartFollows(table);
   std::size_t circles = 0;
-  for (const tk::Primitive& p : main_->picTrace->drawn()) circles += p.kind == tk::Primitive::Kind::Circle;
+  for (const tk::Primitive& p : main_->picTrace->drawn())
+    circles += p.kind == tk::Primitive::Kind::Circle;
   EXPECT_EQ(circles, sectionHoles(*doc_).size());
 
   // Through the keys: Ctrl+Y and Ctrl+Shift+Z redo, Ctrl+Z undoes.
@@ -561,12 +575,15 @@ TEST_F(Editing, UnsavedChangesAreAskedAboutOnCloseQuitAndOpen) {
     tk::Answer answer;
   };
   const Case cases[] = {
-      {Path::Close, tk::Answer::Cancel}, {Path::Close, tk::Answer::No}, {Path::Close, tk::Answer::Yes},
-      {Path::Quit, tk::Answer::Cancel},  {Path::Quit, tk::Answer::No},  {Path::Quit, tk::Answer::Yes},
-      {Path::Open, tk::Answer::Cancel},  {Path::Open, tk::Answer::No},  {Path::Open, tk::Answer::Yes},
+      {Path::Close, tk::Answer::Cancel}, {Path::Close, tk::Answer::No},
+      {Path::Close, tk::Answer::Yes},    {Path::Quit, tk::Answer::Cancel},
+      {Path::Quit, tk::Answer::No},      {Path::Quit, tk::Answer::Yes},
+      {Path::Open, tk::Answer::Cancel},  {Path::Open, tk::Answer::No},
+      {Path::Open, tk::Answer::Yes},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(static_cast<int>(c.path)) + " " + std::to_string(static_cast<int>(c.answer)));
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.path)) + " " +
+                 std::to_string(static_cast<int>(c.answer)));
     testing::writeBytes(opened, onDisk);
     showMain();
     ASSERT_TRUE(main_->ouvrirFichier(QString::fromStdString(opened)));

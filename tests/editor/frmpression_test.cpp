@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "picture.h"
-#include "windowfixture.h"
 #include "twips.h"
+#include "windowfixture.h"
 
 namespace miboedit {
 namespace {
@@ -44,7 +44,8 @@ class PressureView : public testing::WindowTest {
   }
   // The fixture instrument, drawn in the main window.
   void openInstrument() {
-    ASSERT_TRUE(main_->ouvrirFichier(QString::fromStdString(testing::fixture("instrument8.dat").string())));
+    ASSERT_TRUE(
+        main_->ouvrirFichier(QString::fromStdString(testing::fixture("instrument8.dat").string())));
     ASSERT_GT(doc_->longueurTotale, 0.0f);
   }
 };

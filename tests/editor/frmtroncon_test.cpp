@@ -14,17 +14,19 @@
 
 #include "frmdoigtes.h"
 #include "frmtrou.h"
-#include "windowfixture.h"
 #include "operations.h"
 #include "picture.h"
 #include "spinbutton.h"
 #include "twips.h"
+#include "windowfixture.h"
 
 namespace miboedit {
 namespace {
 
 // A length of the example as the boxes show it: millimetres with two decimals.
-QString millimetres(float metres) { return QString::number(static_cast<double>(metres) * 1000.0, 'f', 2); }
+QString millimetres(float metres) {
+  return QString::number(static_cast<double>(metres) * 1000.0, 'f', 2);
+}
 
 class SegmentDialog : public testing::WindowTest {
  protected:

@@ -3,10 +3,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QLocale>
 #include <charconv>
 #include <cstring>
 
@@ -14,10 +14,10 @@
 
 #include "frmdoigtes.h"
 #include "frmtroncon.h"
-#include "windowfixture.h"
 #include "picture.h"
 #include "spinbutton.h"
 #include "twips.h"
+#include "windowfixture.h"
 
 namespace miboedit {
 namespace {

@@ -72,20 +72,19 @@ class Random {
   // out of every range, NaN, blanks, and now and then a plausible value.
   QString text() {
     static const std::vector<QString> hostile = {
-        "",      "abc",   "1,5",     "12,50",  "\"",     "'",     "1E40",   "-1E40", "-3.5",
-        "NaN",   "nan",   "inf",     "-inf",   "0",      "-0",    "1e-45",  "  7  ", "é",
-        "+",     "-",     ".",       "1.2.3",  "0x10",   "1e",    "99999999999999999999",
-        "Ré#",   "32767", "-32768",  "32768",  "1;2",    "x\ty",  "\\",     "%s%n",  "<b>"};
+        "",      "abc",   "1,5",    "12,50", "\"",
+        "'",     "1E40",  "-1E40",  "-3.5",  "NaN",
+        "nan",   "inf",   "-inf",   "0",     "-0",
+        "1e-45", "  7  ", "é",      "+",     "-",
+        ".",     "1.2.3", "0x10",   "1e",    "99999999999999999999",
+        "Ré#",   "32767", "-32768", "32768", "1;2",
+        "x\ty",  "\\",    "%s%n",   "<b>"};
     switch (pick(10)) {
-      case 0:
-        return QString(1000 + pick(9000), QChar(pick(2) ? '9' : 'x'));
+      case 0: return QString(1000 + pick(9000), QChar(pick(2) ? '9' : 'x'));
       case 1:
-      case 2:
-        return QString::number(pick(200) / 10.0 + pick(1000) / 100.0, 'f', pick(4));
-      case 3:
-        return QString::number(pick(130) - 10);
-      default:
-        return among(hostile);
+      case 2: return QString::number(pick(200) / 10.0 + pick(1000) / 100.0, 'f', pick(4));
+      case 3: return QString::number(pick(130) - 10);
+      default: return among(hostile);
     }
   }
 
@@ -107,14 +106,13 @@ class HostileDialogs : public tk::DialogProvider {
     messages.push_back(r.text);
     ++asked["message"];
     switch (r.buttons) {
-      case tk::Buttons::Ok:
-        return tk::Answer::Ok;
-      case tk::Buttons::OkCancel:
-        return random_.chance(70) ? tk::Answer::Ok : tk::Answer::Cancel;
+      case tk::Buttons::Ok: return tk::Answer::Ok;
+      case tk::Buttons::OkCancel: return random_.chance(70) ? tk::Answer::Ok : tk::Answer::Cancel;
       case tk::Buttons::YesNoCancel:
         ++asked["unsaved question"];
-        return std::vector<tk::Answer>{tk::Answer::Yes, tk::Answer::No, tk::Answer::Cancel}[
-            static_cast<std::size_t>(random_.pick(3))];
+        return std::vector<tk::Answer>{
+            tk::Answer::Yes, tk::Answer::No,
+            tk::Answer::Cancel}[static_cast<std::size_t>(random_.pick(3))];
     }
     return tk::Answer::Cancel;
   }
@@ -192,7 +190,10 @@ class HostileUser : public testing::WindowTest {
 
   void onSegmentDialog(frmTroncon* w) {
     switch (random_.pick(12)) {
-      case 0: typeInto(w->txtTroncon, random_.chance(50) ? QString::number(random_.pick(110)) : random_.text()); break;
+      case 0:
+        typeInto(w->txtTroncon,
+                 random_.chance(50) ? QString::number(random_.pick(110)) : random_.text());
+        break;
       case 1: typeInto(w->txtD0, random_.text()); break;
       case 2: typeInto(w->txtDL, random_.text()); break;
       case 3: typeInto(w->txtL, random_.text()); break;
@@ -208,17 +209,29 @@ class HostileUser : public testing::WindowTest {
         options[random_.pick(3)]->click();
         break;
       }
-      case 7: QTest::mouseClick(w->cmdOK, Qt::LeftButton); count("segment OK"); break;
+      case 7:
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        count("segment OK");
+        break;
       case 8: QTest::mouseClick(w->cmdAnnul, Qt::LeftButton); break;
-      case 9: QTest::mouseClick(w->cmdSupprimer, Qt::LeftButton); count("segment delete"); break;
-      case 10: QTest::mouseClick(w->cmdCreer, Qt::LeftButton); count("segment split"); break;
+      case 9:
+        QTest::mouseClick(w->cmdSupprimer, Qt::LeftButton);
+        count("segment delete");
+        break;
+      case 10:
+        QTest::mouseClick(w->cmdCreer, Qt::LeftButton);
+        count("segment split");
+        break;
       default: QTest::keyClick(w, Qt::Key_Escape); break;
     }
   }
 
   void onHoleDialog(frmTrou* w) {
     switch (random_.pick(8)) {
-      case 0: typeInto(w->txtTrou, random_.chance(50) ? QString::number(random_.pick(110)) : random_.text()); break;
+      case 0:
+        typeInto(w->txtTrou,
+                 random_.chance(50) ? QString::number(random_.pick(110)) : random_.text());
+        break;
       case 1: typeInto(w->txtD0, random_.text()); break;
       case 2: typeInto(w->txtDL, random_.text()); break;
       case 3: typeInto(w->txtL, random_.text()); break;
@@ -228,7 +241,10 @@ class HostileUser : public testing::WindowTest {
         QTest::mouseClick(random_.chance(50) ? s->downButton() : s->upButton(), Qt::LeftButton);
         break;
       }
-      case 5: QTest::mouseClick(w->cmdOK, Qt::LeftButton); count("hole OK"); break;
+      case 5:
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        count("hole OK");
+        break;
       case 6: QTest::mouseClick(w->cmdAnnul, Qt::LeftButton); break;
       default: QTest::keyClick(w, Qt::Key_Escape); break;
     }
@@ -243,24 +259,35 @@ class HostileUser : public testing::WindowTest {
         // A circle, or anywhere on the chart.
         if (w->m() > 0 && random_.chance(70)) {
           const int i = 1 + random_.pick(static_cast<int>(w->shpTrou.size()) - 1);
-          QTest::mouseClick(w->picTrace, Qt::LeftButton, {}, w->shpTrou[static_cast<std::size_t>(i)]->geometry().center());
+          QTest::mouseClick(w->picTrace, Qt::LeftButton, {},
+                            w->shpTrou[static_cast<std::size_t>(i)]->geometry().center());
         } else {
           clickAnywhere(w->picTrace);
         }
         count("chart click");
         break;
       case 3:
-        if (columns > 0) typeInto(w->txtTess[static_cast<std::size_t>(1 + random_.pick(columns))], random_.text());
+        if (columns > 0)
+          typeInto(w->txtTess[static_cast<std::size_t>(1 + random_.pick(columns))], random_.text());
         break;
       case 4:
-        if (columns > 0) typeInto(w->txtDegre[static_cast<std::size_t>(1 + random_.pick(columns))], random_.text());
+        if (columns > 0)
+          typeInto(w->txtDegre[static_cast<std::size_t>(1 + random_.pick(columns))],
+                   random_.text());
         break;
       case 5: typeInto(random_.chance(50) ? w->txtNtessG : w->txtNtessB, random_.text()); break;
-      case 6: QTest::mouseClick(w->cmdAjout, Qt::LeftButton); count("fingering insert"); break;
-      case 7: QTest::mouseClick(w->cmdSuppr, Qt::LeftButton); count("fingering delete"); break;
+      case 6:
+        QTest::mouseClick(w->cmdAjout, Qt::LeftButton);
+        count("fingering insert");
+        break;
+      case 7:
+        QTest::mouseClick(w->cmdSuppr, Qt::LeftButton);
+        count("fingering delete");
+        break;
       case 8:
-        QTest::mouseClick(random_.chance(50) ? w->SpinButton1->upButton() : w->SpinButton1->downButton(),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            random_.chance(50) ? w->SpinButton1->upButton() : w->SpinButton1->downButton(),
+            Qt::LeftButton);
         count("paging");
         break;
       default: w->close(); break;
@@ -277,8 +304,9 @@ class HostileUser : public testing::WindowTest {
       if (undo) {
         pressKey(where, Qt::Key_Z, Qt::ControlModifier);
       } else {
-        pressKey(where, random_.chance(50) ? Qt::Key_Y : Qt::Key_Z,
-                 random_.chance(50) ? Qt::ControlModifier : (Qt::ControlModifier | Qt::ShiftModifier));
+        pressKey(
+            where, random_.chance(50) ? Qt::Key_Y : Qt::Key_Z,
+            random_.chance(50) ? Qt::ControlModifier : (Qt::ControlModifier | Qt::ShiftModifier));
       }
     }
     count(undo ? "undo" : "redo");
@@ -339,7 +367,8 @@ class HostileUser : public testing::WindowTest {
 };
 
 TEST_F(HostileUser, ThousandsOfRandomActionsOnTheRealWindows) {
-  const int actions = static_cast<int>(fromEnvironment("MIBO_HOSTILE_ACTIONS", MIBO_HOSTILE_ACTIONS));
+  const int actions =
+      static_cast<int>(fromEnvironment("MIBO_HOSTILE_ACTIONS", MIBO_HOSTILE_ACTIONS));
   ASSERT_GE(actions, 1);
   QElapsedTimer clock;
   clock.start();
@@ -393,7 +422,10 @@ TEST_F(HostileUser, ThousandsOfRandomActionsOnTheRealWindows) {
       main_->mnuOuvrir->trigger();
       count("open");
     } else if (kind < 93) {
-      if (random_.chance(50)) main_->mnuEnreg->trigger(); else main_->close();
+      if (random_.chance(50))
+        main_->mnuEnreg->trigger();
+      else
+        main_->close();
     } else if (kind < 94) {
       main_->mnuQuit->trigger();
       count("quit");
@@ -401,7 +433,10 @@ TEST_F(HostileUser, ThousandsOfRandomActionsOnTheRealWindows) {
       // Windows brought to the front, or closed by their title bar.
       QWidget* windows[] = {segment, hole, table};
       if (QWidget* w = windows[random_.pick(3)]) {
-        if (random_.chance(50)) w->close(); else w->activateWindow();
+        if (random_.chance(50))
+          w->close();
+        else
+          w->activateWindow();
       }
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -11,15 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/engine_runner.h"
+#include "fichier.h"
 #include "frmdoigtes.h"
 #include "frmtroncon.h"
 #include "frmtrou.h"
-#include "windowfixture.h"
-#include "engine/engine_runner.h"
-#include "fichier.h"
 #include "picture.h"
 #include "shape.h"
 #include "spinbutton.h"
+#include "windowfixture.h"
 
 namespace miboedit {
 namespace {

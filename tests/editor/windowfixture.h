@@ -4,12 +4,12 @@
 // directory and the start folder. Every box goes to the scripted dialogs of UiTest.
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QElapsedTimer>
 #include <QWidget>
 #include <filesystem>
 #include <fstream>

@@ -10,10 +10,10 @@
 namespace miboedit {
 namespace {
 
-using testing::ScratchFolder;
 using testing::fixture;
-using testing::sourceDir;
 using testing::readBytes;
+using testing::ScratchFolder;
+using testing::sourceDir;
 using testing::writeBytes;
 namespace fs = std::filesystem;
 
@@ -148,9 +148,11 @@ TEST_F(InstrumentFile, OlderFormConvertsToTheCurrentForm) {
   d.fichierCible = (dir_ / "new.dat").string();
   ASSERT_TRUE(enregistrerFusion(d).ok);
   const std::string out = readBytes(dir_ / "new.dat");
-  EXPECT_NE(out.find("\n0\nTESSITURE NTESSC, NTESSG, NTESSB\n 3   0   3 \nDOIGTES"), std::string::npos)
+  EXPECT_NE(out.find("\n0\nTESSITURE NTESSC, NTESSG, NTESSB\n 3   0   3 \nDOIGTES"),
+            std::string::npos)
       << out;
-  EXPECT_NE(out.find("\n 1  1  1 '      '0.0\t1\t1\n 0  1  1 '      '0.0\t2\t2\n 0  0  1 '      '0.0\t3\t3\nEMBOUCHURE\n"),
+  EXPECT_NE(out.find("\n 1  1  1 '      '0.0\t1\t1\n 0  1  1 '      '0.0\t2\t2\n 0  0  1 '      "
+                     "'0.0\t3\t3\nEMBOUCHURE\n"),
             std::string::npos)
       << out;
   EXPECT_EQ(out.find("NTESS, NTESSB"), std::string::npos);
@@ -300,7 +302,7 @@ TEST_F(InstrumentFile, ATextThatWouldNotReadBackIsNamedWithItsFingeringAndField)
 TEST_F(InstrumentFile, ReadsBackAsComparesWhatTheFileHolds) {
   fs::copy_file(fixture("instrument8.dat"), dir_ / "w.dat");
   Document d = loaded(dir_ / "w.dat");
-  d.NOTE(2) = "Fa  ";     // the padding after a name is not kept
+  d.NOTE(2) = "Fa  ";    // the padding after a name is not kept
   d.IDEGRE(3) = "3 \t";  // nor the blanks after a degree
   d.nomInstrument = "Deux\nlignes";
   d.fichierCible = (dir_ / "copy.dat").string();
@@ -315,7 +317,8 @@ TEST_F(InstrumentFile, ReadsBackAsComparesWhatTheFileHolds) {
   };
   const Case cases[] = {
       {"a length", [](Document& r) { r.LSEG(2) = 0.5f; }},
-      {"a state", [](Document& r) { r.IDOIGT(1, 1) = static_cast<std::int16_t>(1 - r.IDOIGT(1, 1)); }},
+      {"a state",
+       [](Document& r) { r.IDOIGT(1, 1) = static_cast<std::int16_t>(1 - r.IDOIGT(1, 1)); }},
       {"a note", [](Document& r) { r.NOTE(1) = "Sol"; }},
       {"a rank", [](Document& r) { r.IRANG(4) = "04"; }},
       {"the name", [](Document& r) { r.nomInstrument = "Autre"; }},
@@ -332,7 +335,10 @@ TEST_F(InstrumentFile, FailedLoadLeavesTheDocumentAsItWas) {
   Document d = loaded(fixture("instrument8.dat"));
   const Document before = d;
   const std::string full = readBytes(fixture("instrument8.dat"));
-  struct Case { const char* what; std::string bytes; };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
   std::string textInRun = full;
   textInRun.replace(textInRun.find("6.00E-02"), 8, "six.cm  ");
   std::string tooMany = full;
@@ -389,7 +395,8 @@ void expectLoadRefused(Document& d, const fs::path& file, const std::string& wha
   const Document before = d;
   Outcome o = chargerFichier(d, file.string());
   EXPECT_FALSE(o.ok) << what;
-  EXPECT_EQ(o.message.rfind("Lecture impossible du fichier \"" + file.string() + "\" (ligne ", 0), 0u)
+  EXPECT_EQ(o.message.rfind("Lecture impossible du fichier \"" + file.string() + "\" (ligne ", 0),
+            0u)
       << what << ": " << o.message;
   EXPECT_EQ(d.fichierSource, before.fichierSource) << what;
   expectSameInstrument(d, before, what);
@@ -407,7 +414,10 @@ TEST_F(InstrumentFile, BadFilesAreRefusedAndLeaveTheDocumentAlone) {
   const std::string full = readBytes(fixture("instrument8.dat"));
   std::string garbage;
   for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919 + i / 13) & 0xff);
-  struct Case { const char* what; std::string bytes; };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
   const Case cases[] = {
       {"empty", ""},
       {"binary garbage", garbage},
@@ -417,9 +427,12 @@ TEST_F(InstrumentFile, BadFilesAreRefusedAndLeaveTheDocumentAlone) {
       {"fingerings over capacity", replaced(full, " 8   12   0 ", " 101   12   0 ")},
       {"negative fingerings", replaced(full, " 8   12   0 ", " -1   12   0 ")},
       {"text for a number", replaced(full, "1 1 1 1 1.5 1 1 1", "1 1 1 un 1.5 1 1 1")},
-      {"text for a hole state", replaced(full, " 0  1  1  1  1  1  1  1 'Fa", " 0  X  1  1  1  1  1  1 'Fa")},
+      {"text for a hole state",
+       replaced(full, " 0  1  1  1  1  1  1  1 'Fa", " 0  X  1  1  1  1  1  1 'Fa")},
       {"missing comment before the hole count", replaced(full, "NOMBRE DE TROUS NTROU\n", "")},
-      {"missing comment before the rows", replaced(full, "DOIGTES : ETATS DES TROUS (1 FERME), NOTE, JUSTESSE MESUREE, RANG, DEGRE\n", "")},
+      {"missing comment before the rows",
+       replaced(full, "DOIGTES : ETATS DES TROUS (1 FERME), NOTE, JUSTESSE MESUREE, RANG, DEGRE\n",
+                "")},
       {"NaN", replaced(full, "1.52E-02", "NaN")},
       {"infinity", replaced(full, "1.52E-02", "inf")},
       {"1E40", replaced(full, "1.52E-02", "1E40")},
@@ -442,7 +455,8 @@ TEST_F(InstrumentFile, TruncatedFilesAreRefusedAtEveryItemBoundary) {
   for (std::size_t cut = 0; cut < lastRowText; ++cut) {
     const char c = full[cut ? cut - 1 : 0], next = full[cut];
     const bool lineBoundary = cut == 0 || c == '\n';
-    const bool afterItem = c != ' ' && c != '\t' && c != '\n' && (next == ' ' || next == '\t' || next == '\n');
+    const bool afterItem =
+        c != ' ' && c != '\t' && c != '\n' && (next == ' ' || next == '\t' || next == '\n');
     if (!lineBoundary && !afterItem) continue;
     writeBytes(dir_ / "cut.dat", full.substr(0, cut));
     expectLoadRefused(d, dir_ / "cut.dat", "cut at byte " + std::to_string(cut));
@@ -477,7 +491,14 @@ TEST_F(InstrumentFile, CrlfHugeLinesAndNumbersInTextPlacesLoadAndSave) {
   writeBytes(dir_ / "huge.dat", huge);
   Document h = loaded(dir_ / "huge.dat");
   EXPECT_EQ(h.nomInstrument, name);
-  expectSameInstrument(h, [&] { Document x = lf; x.nomInstrument = name; return x; }(), "huge");
+  expectSameInstrument(
+      h,
+      [&] {
+        Document x = lf;
+        x.nomInstrument = name;
+        return x;
+      }(),
+      "huge");
   h.fichierCible = (dir_ / "huge2.dat").string();
   ASSERT_TRUE(enregistrerFusion(h).ok);
   expectSameInstrument(loaded(dir_ / "huge2.dat"), h, "huge saved");
@@ -500,7 +521,8 @@ TEST_F(InstrumentFile, SavesThatCannotBeWrittenLeaveThePreviousFile) {
   auto expectFailure = [&](const std::string& what) {
     Outcome o = enregistrerFusion(d);
     EXPECT_FALSE(o.ok) << what;
-    EXPECT_EQ(o.message.rfind("Impossible d'écrire le fichier", 0), 0u) << what << ": " << o.message;
+    EXPECT_EQ(o.message.rfind("Impossible d'écrire le fichier", 0), 0u)
+        << what << ": " << o.message;
     EXPECT_FALSE(fs::exists(kTemporaryFile)) << what;
     EXPECT_EQ(readBytes(dir_ / "src.dat"), readBytes(fixture("instrument8.dat"))) << what;
   };
@@ -580,7 +602,8 @@ TEST_F(InstrumentFile, ASaveThatWouldNotReadBackIsRefused) {
   Outcome o = enregistrerFusion(d);
   EXPECT_FALSE(o.ok);
   EXPECT_NE(o.message.find("ne se relirait pas comme cet instrument, rien n'a été enregistré"),
-            std::string::npos) << o.message;
+            std::string::npos)
+      << o.message;
   EXPECT_FALSE(fs::exists(dir_ / "saved.dat"));
   EXPECT_FALSE(fs::exists(kTemporaryFile));
 }

@@ -24,9 +24,9 @@ using testing::ScratchFolder;
   if (a.NTROU != b.NTROU || a.NTESS != b.NTESS || a.NTESSG != b.NTESSG || a.NTESSB != b.NTESSB)
     return ::testing::AssertionFailure() << "counts differ";
   if (a.nomInstrument != b.nomInstrument) return ::testing::AssertionFailure() << "names differ";
-  const Column<float> Document::*columns[] = {&Document::D0SEG,  &Document::DLSEG, &Document::CSEG,
-                                              &Document::LSEG,   &Document::D0TROU, &Document::DLTROU,
-                                              &Document::HTROU,  &Document::ICLE,  &Document::HCLE};
+  const Column<float> Document::*columns[] = {
+      &Document::D0SEG,  &Document::DLSEG, &Document::CSEG, &Document::LSEG, &Document::D0TROU,
+      &Document::DLTROU, &Document::HTROU, &Document::ICLE, &Document::HCLE};
   for (const auto column : columns)
     for (int i = 0; i <= kLastRow; ++i) {
       const float x = (a.*column)(i), y = (b.*column)(i);
@@ -46,7 +46,8 @@ using testing::ScratchFolder;
 
 Document clarinet() {
   Document d;
-  const Outcome o = chargerFichier(d, (testing::sourceDir() / "examples" / "clarinette.dat").string());
+  const Outcome o =
+      chargerFichier(d, (testing::sourceDir() / "examples" / "clarinette.dat").string());
   EXPECT_TRUE(o.ok) << o.message;
   return d;
 }
@@ -75,7 +76,7 @@ std::vector<Edit> everyKindOfEdit() {
       {"la modification du trou 6",
        [](Document& d) {
          return applyHole(d, 6, {0.009f, 0.0094f, 0.0031f}) ? Outcome::success()
-                                                             : Outcome::failure("refusé");
+                                                            : Outcome::failure("refusé");
        }},
       {"la fermeture du trou 2 du doigté de rang 13",
        [](Document& d) {
@@ -162,13 +163,15 @@ TEST(EditHistory, TypingInOneBoxIsOneStepAndANewStepEndsTheRedos) {
   Document d = original;
   EditHistory h;
   for (const char* typed : {"M", "Mi", "Mi4"})
-    ASSERT_TRUE(applyEdit(d, h, "la modification de la note du doigté de rang 2",
-                          [typed](Document& doc) { return setText(doc, 2, 1, typed); }, "note 2")
+    ASSERT_TRUE(applyEdit(
+                    d, h, "la modification de la note du doigté de rang 2",
+                    [typed](Document& doc) { return setText(doc, 2, 1, typed); }, "note 2")
                     .ok);
   EXPECT_EQ(h.undoCount(), 1u);
   // Another box is another step.
-  ASSERT_TRUE(applyEdit(d, h, "la modification du degré du doigté de rang 2",
-                        [](Document& doc) { return setText(doc, 2, 4, "9"); }, "degree 2")
+  ASSERT_TRUE(applyEdit(
+                  d, h, "la modification du degré du doigté de rang 2",
+                  [](Document& doc) { return setText(doc, 2, 4, "9"); }, "degree 2")
                   .ok);
   EXPECT_EQ(h.undoCount(), 2u);
   ASSERT_TRUE(h.undo(d));
@@ -177,16 +180,18 @@ TEST(EditHistory, TypingInOneBoxIsOneStepAndANewStepEndsTheRedos) {
   ASSERT_TRUE(h.redo(d));
   EXPECT_EQ(d.NOTE(2), "Mi4");
   // Typing after an undo or a redo starts a new step, and a new step ends every redo.
-  ASSERT_TRUE(applyEdit(d, h, "la modification de la note du doigté de rang 2",
-                        [](Document& doc) { return setText(doc, 2, 1, "Mi"); }, "note 2")
+  ASSERT_TRUE(applyEdit(
+                  d, h, "la modification de la note du doigté de rang 2",
+                  [](Document& doc) { return setText(doc, 2, 1, "Mi"); }, "note 2")
                   .ok);
   EXPECT_EQ(h.undoCount(), 2u);
   EXPECT_FALSE(h.canRedo());
   // Typing that comes back to where it started leaves no step.
   const std::string before = d.NOTE(5);
   for (const std::string& typed : {before + "x", before})
-    ASSERT_TRUE(applyEdit(d, h, "la modification de la note du doigté de rang 5",
-                          [typed](Document& doc) { return setText(doc, 5, 1, typed); }, "note 5")
+    ASSERT_TRUE(applyEdit(
+                    d, h, "la modification de la note du doigté de rang 5",
+                    [typed](Document& doc) { return setText(doc, 5, 1, typed); }, "note 5")
                     .ok);
   EXPECT_EQ(h.undoCount(), 2u);
   EXPECT_EQ(h.undoText(), "Annuler la modification de la note du doigté de rang 2");
@@ -199,7 +204,9 @@ TEST(EditHistory, UnsavedChangesFollowTheFileNotTheSteps) {
   EXPECT_FALSE(h.isModified(d));  // nothing marked: nothing to save
   h.markSaved(d);
   EXPECT_FALSE(h.isModified(d));
-  ASSERT_TRUE(applyEdit(d, h, "la scission du tronçon 2", [](Document& doc) { return splitSegment(doc, 2); }).ok);
+  ASSERT_TRUE(applyEdit(d, h, "la scission du tronçon 2", [](Document& doc) {
+                return splitSegment(doc, 2);
+              }).ok);
   EXPECT_TRUE(h.isModified(d));
   ASSERT_TRUE(h.undo(d));
   EXPECT_FALSE(h.isModified(d));  // back to what the file holds
@@ -213,7 +220,8 @@ TEST(EditHistory, UnsavedChangesFollowTheFileNotTheSteps) {
 
   // Rows past the instrument are not in the file: changing one is no unsaved change.
   ASSERT_TRUE(applyEdit(d, h, "la modification du tronçon 50", [](Document& doc) {
-                return applySegment(doc, 50, {0.01f, 0.01f, 0.01f}, false, false, LengthOption::Total)
+                return applySegment(doc, 50, {0.01f, 0.01f, 0.01f}, false, false,
+                                    LengthOption::Total)
                            ? Outcome::success()
                            : Outcome::failure("refusé");
               }).ok);
@@ -239,8 +247,8 @@ class RandomEdits {
   int row(int last) { return pick(last + 3) - 1; }  // -1 .. last + 1
 
   float value() {
-    static const float values[] = {0.0f, -0.0f, 0.0125f, 0.0148f, -0.003f, 1e30f,
-                                   1e-7f, 0.5f, 0.2604f, 0.001f};
+    static const float values[] = {0.0f,  -0.0f, 0.0125f, 0.0148f, -0.003f,
+                                   1e30f, 1e-7f, 0.5f,    0.2604f, 0.001f};
     return values[pick(10)];
   }
   std::string text() {
@@ -265,7 +273,8 @@ class RandomEdits {
       }
       case 1: {
         const int s = row(n + 1);
-        return {"la suppression d'un tronçon", [s](Document& doc) { return deleteSegment(doc, s); }};
+        return {"la suppression d'un tronçon",
+                [s](Document& doc) { return deleteSegment(doc, s); }};
       }
       case 2: {
         const int s = row(n + 1);
@@ -288,18 +297,21 @@ class RandomEdits {
       case 6: {
         const int r = row(d.NTESS + 1);
         const std::string rank = pick(2) ? std::to_string(r) : "0" + std::to_string(r);
-        return {"l'ajout d'un doigté", [=](Document& doc) { return insertFingering(doc, r, rank); }};
+        return {"l'ajout d'un doigté",
+                [=](Document& doc) { return insertFingering(doc, r, rank); }};
       }
       case 7: {
         const int r = row(d.NTESS);
-        return {"la suppression d'un doigté", [r](Document& doc) { return deleteFingering(doc, r); }};
+        return {"la suppression d'un doigté",
+                [r](Document& doc) { return deleteFingering(doc, r); }};
       }
       case 8: {
         const int f = 1 + pick(std::max<int>(d.NTESS, 1));
         const int field = pick(2) ? 1 : 4;
         const std::string t = text();
         key = "text " + std::to_string(f) + " " + std::to_string(field);
-        return {"la modification d'un texte", [=](Document& doc) { return setText(doc, f, field, t); }};
+        return {"la modification d'un texte",
+                [=](Document& doc) { return setText(doc, f, field, t); }};
       }
       case 9: {
         const std::int16_t v = static_cast<std::int16_t>(pick(80) - 10);

@@ -276,8 +276,8 @@ TEST(InsertFingering, TheRankIsTheAnswerAsTypedWhenItIsDigits) {
     const char* rank;
   };
   const Case cases[] = {
-      {"05", 5, "05"},  {" 7 ", 7, "7"},   {"007", 7, "007"},  {"5.4", 5, "5"},
-      {"5,0", 5, "5"},  {"+3", 3, "3"},    {"3E0", 3, "3"},    {"", 1, "1"},
+      {"05", 5, "05"}, {" 7 ", 7, "7"}, {"007", 7, "007"}, {"5.4", 5, "5"},
+      {"5,0", 5, "5"}, {"+3", 3, "3"},  {"3E0", 3, "3"},   {"", 1, "1"},
   };
   for (const Case& c : cases) EXPECT_EQ(typedRank(c.answer, c.r), c.rank) << c.answer;
 }
@@ -401,22 +401,39 @@ TEST(SectionHoles, CloseNeighboursStandAboveAndBelowTheAxis) {
   };
   const Case cases[] = {
       {"4 mm apart, 6 and 5 mm: first above, second below",
-       {0.1f, 0.004f, 0.1f}, {0.006f, 0.005f}, {1, 2}, {0.003f, -0.0025f}},
+       {0.1f, 0.004f, 0.1f},
+       {0.006f, 0.005f},
+       {1, 2},
+       {0.003f, -0.0025f}},
       {"30 mm apart: both on the axis", {0.1f, 0.03f, 0.1f}, {0.006f, 0.005f}, {1, 2}, {0, 0}},
       {"a zero hole between two close holes is skipped, the pair still forms",
-       {0.1f, 0.002f, 0.002f, 0.1f}, {0.006f, 0.0f, 0.005f}, {1, 3}, {0.003f, -0.0025f}},
+       {0.1f, 0.002f, 0.002f, 0.1f},
+       {0.006f, 0.0f, 0.005f},
+       {1, 3},
+       {0.003f, -0.0025f}},
       {"after a pair the next hole starts afresh",
-       {0.1f, 0.004f, 0.004f, 0.1f}, {0.006f, 0.005f, 0.005f}, {1, 2, 3}, {0.003f, -0.0025f, 0}},
+       {0.1f, 0.004f, 0.004f, 0.1f},
+       {0.006f, 0.005f, 0.005f},
+       {1, 2, 3},
+       {0.003f, -0.0025f, 0}},
       {"the last two holes far apart stay on the axis",
-       {0.1f, 0.05f, 0.05f}, {0.006f, 0.006f}, {1, 2}, {0, 0}},
-      {"a hole of negative diameter is not drawn", {0.1f, 0.004f, 0.1f}, {-0.006f, 0.005f}, {2}, {0}},
+       {0.1f, 0.05f, 0.05f},
+       {0.006f, 0.006f},
+       {1, 2},
+       {0, 0}},
+      {"a hole of negative diameter is not drawn",
+       {0.1f, 0.004f, 0.1f},
+       {-0.006f, 0.005f},
+       {2},
+       {0}},
       {"no hole", {0.3f}, {}, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Document d;
     d.NTROU = static_cast<std::int16_t>(c.holes.size());
-    for (std::size_t i = 0; i < c.lengths.size(); ++i) d.LSEG(static_cast<int>(i) + 1) = c.lengths[i];
+    for (std::size_t i = 0; i < c.lengths.size(); ++i)
+      d.LSEG(static_cast<int>(i) + 1) = c.lengths[i];
     for (std::size_t j = 0; j < c.holes.size(); ++j) d.D0TROU(static_cast<int>(j) + 1) = c.holes[j];
     computePositions(d);
     const std::vector<SectionHole> holes = sectionHoles(d);

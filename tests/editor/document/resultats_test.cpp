@@ -20,10 +20,10 @@ TEST(IntonationFile, ListFormats) {
     const char* text;
   };
   const Case ecarts[] = {
-      {0.0, "000.0000"},      {-12.25, "-12.2500"},  {12.5, "012.5000"},
-      {-3.0, "-03.0000"},     {123.45678, "123.4568"}, {1234.5, "1234.5000"},
-      {-123.4, "-123.4000"},  {-0.00001, "000.0000"}, {0.00005001, "000.0001"},
-      {-0.0, "000.0000"},     {99.99996, "100.0000"},
+      {0.0, "000.0000"},     {-12.25, "-12.2500"},    {12.5, "012.5000"},
+      {-3.0, "-03.0000"},    {123.45678, "123.4568"}, {1234.5, "1234.5000"},
+      {-123.4, "-123.4000"}, {-0.00001, "000.0000"},  {0.00005001, "000.0001"},
+      {-0.0, "000.0000"},    {99.99996, "100.0000"},
   };
   for (const Case& c : ecarts) EXPECT_EQ(formatDeviation(c.v), c.text) << c.v;
 
@@ -37,8 +37,8 @@ TEST(IntonationFile, ListFormats) {
 }
 
 TEST(IntonationFile, BarLengthsRoundHalvesToEven) {
-  const std::pair<double, int> cases[] = {{-0.5, 0}, {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-2.6, -3},
-                                          {99.4, 99}, {1e9, 1000}, {-1e9, -1000}};
+  const std::pair<double, int> cases[] = {{-0.5, 0},  {2.5, 2},   {3.5, 4},    {-2.5, -2},
+                                          {-2.6, -3}, {99.4, 99}, {1e9, 1000}, {-1e9, -1000}};
   for (auto [cents, w] : cases) EXPECT_EQ(barLength(cents), w) << cents;
 }
 
@@ -191,10 +191,10 @@ TEST(ImpedanceFile, RecordsAtZeroAreTheirOwnSignChange) {
     std::size_t lines;
   };
   const Case cases[] = {
-      {"100 50\n110 0\n120 -30\n", {110}, 3},          // one crossing, no extra line
-      {"100 0\n110 20\n120 -20\n", {100, 115}, 4},     // a first record at zero counts
-      {"100 -5\n110 0\n120 0\n130 7\n", {110, 120}, 4}, // zeros count, the step after them not
-      {"100 5\n110 6\n120 7\n", {}, 3},                // no sign change
+      {"100 50\n110 0\n120 -30\n", {110}, 3},            // one crossing, no extra line
+      {"100 0\n110 20\n120 -20\n", {100, 115}, 4},       // a first record at zero counts
+      {"100 -5\n110 0\n120 0\n130 7\n", {110, 120}, 4},  // zeros count, the step after them not
+      {"100 5\n110 6\n120 7\n", {}, 3},                  // no sign change
       {"100 1\n110 -1\n120 1\n130 -1\n", {105, 115, 125}, 7},
   };
   for (const Case& c : cases) {
@@ -295,14 +295,16 @@ TEST(ImpedanceFile, CurvePiecesUseEachSidesFactorAndCrossAtTheZero) {
 TEST(ImpedanceFile, LabelsAlternateBetweenTwoRows) {
   // picImp at 2850,75; 7335 x 5700 twips.
   const ImpedanceCurve curve = readImpedance("100 200\n110 50\n120 -100\n");
-  const std::vector<CrossingLabel> one = crossingLabels(curve, impedanceScale(curve), 2850, 75, 7335, 5700);
+  const std::vector<CrossingLabel> one =
+      crossingLabels(curve, impedanceScale(curve), 2850, 75, 7335, 5700);
   ASSERT_EQ(one.size(), 1u);
   EXPECT_EQ(one[0].text, "113");
   EXPECT_EQ(one[0].x, 2850 - 200 + 4768);  // 7335 / 20 x 13 = 4767.75
   EXPECT_EQ(one[0].y, 75 + 5700 + 20);
 
   const ImpedanceCurve three = readImpedance("100 1\n110 -1\n120 1\n130 -1\n");
-  const std::vector<CrossingLabel> l = crossingLabels(three, impedanceScale(three), 2850, 75, 7335, 5700);
+  const std::vector<CrossingLabel> l =
+      crossingLabels(three, impedanceScale(three), 2850, 75, 7335, 5700);
   ASSERT_EQ(l.size(), 3u);
   EXPECT_EQ(l[0].y, 5795.0);
   EXPECT_EQ(l[1].y, 5975.0);
@@ -361,7 +363,8 @@ TEST(ResultFiles, BadFilesStopAtTheirFirstBadRecord) {
     EXPECT_TRUE(status.opened);
     EXPECT_EQ(status.complete, status.message.empty()) << status.message;
     if (!status.complete) {
-      EXPECT_NE(status.message.find("arrêtée à la ligne " + std::to_string(status.stopLine)), std::string::npos);
+      EXPECT_NE(status.message.find("arrêtée à la ligne " + std::to_string(status.stopLine)),
+                std::string::npos);
     }
     return Kept{n, status.complete ? 0 : status.stopLine};
   };
@@ -375,9 +378,18 @@ TEST(ResultFiles, BadFilesStopAtTheirFirstBadRecord) {
     Kept expected;
   };
   const Case cases[] = {
-      {"asterisks for OMEGA", 'z', " 0.10000E+03   0.20000E+03\n************   0.10000E+03\n", {1, 2}},
-      {"asterisks for ZIM", 'z', " 0.10000E+03   0.20000E+03\n 0.11000E+03  ************\n", {1, 2}},
-      {"asterisks for the fingering", 'j', "     1       0.00      -3.46\n******       0.00       1.00\n", {1, 2}},
+      {"asterisks for OMEGA",
+       'z',
+       " 0.10000E+03   0.20000E+03\n************   0.10000E+03\n",
+       {1, 2}},
+      {"asterisks for ZIM",
+       'z',
+       " 0.10000E+03   0.20000E+03\n 0.11000E+03  ************\n",
+       {1, 2}},
+      {"asterisks for the fingering",
+       'j',
+       "     1       0.00      -3.46\n******       0.00       1.00\n",
+       {1, 2}},
       {"asterisks for JMES", 'j', "     1***********      -3.46\n", {0, 1}},
       {"asterisks for XABS", 'p', "************   0.10000E+01\n", {0, 1}},
       {"record cut short at the end", 'p', " 0.00000E+00   0.10000E+01\n 0.10000E-01", {1, 2}},
@@ -388,7 +400,10 @@ TEST(ResultFiles, BadFilesStopAtTheirFirstBadRecord) {
       {"binary garbage", 'z', garbage, {0, 1}},
       {"NaN", 'p', " 0.00000E+00   0.10000E+01\n 0.10000E-01   NaN\n", {1, 2}},
       {"1E40 as a single", 'p', " 0.00000E+00   1E40\n", {0, 1}},
-      {"OMEGA beyond 32 bits", 'z', " 0.10000E+03   0.20000E+03\n 0.30000E+10   0.10000E+03\n", {1, 2}},
+      {"OMEGA beyond 32 bits",
+       'z',
+       " 0.10000E+03   0.20000E+03\n 0.30000E+10   0.10000E+03\n",
+       {1, 2}},
       {"fingering beyond 16 bits", 'j', " 40000       0.00       1.00\n", {0, 1}},
       {"text for a number", 'j', "     1       zero      -3.46\n", {0, 1}},
       {"a huge line of blanks", 'z', huge, {1, 0}},
