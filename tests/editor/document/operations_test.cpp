@@ -352,6 +352,14 @@ TEST(Pages, FifteenShownStepsOfFourteen) {
   EXPECT_EQ(text(pageAfterInsert({1, 10}, 11)), "1-11");
   EXPECT_EQ(text(pageAfterInsert({1, 0}, 1)), "1-1");
   EXPECT_EQ(text(pageAfterInsert({1, 15}, 41)), "1-15");
+  // After a change made elsewhere (an undo): the first fingering kept while it exists, the page
+  // as full as the count allows.
+  EXPECT_EQ(text(pageAfterChange({26, 40}, 40)), "26-40");
+  EXPECT_EQ(text(pageAfterChange({26, 39}, 40)), "26-40");  // an undone delete comes back
+  EXPECT_EQ(text(pageAfterChange({26, 40}, 30)), "26-30");
+  EXPECT_EQ(text(pageAfterChange({26, 40}, 20)), "6-20");  // the first is gone: the last page
+  EXPECT_EQ(text(pageAfterChange({1, 13}, 12)), "1-12");
+  EXPECT_EQ(text(pageAfterChange({5, 19}, 0)), "1-0");
 }
 
 TEST(ListerTrous, PositiveFinalDiametersWithoutTheLastHole) {

@@ -100,6 +100,14 @@ TEST(IntonationFile, FingeringNumbersOutsideTheTableAreSkipped) {
   EXPECT_EQ(ecart(-5), 0.0);
 }
 
+TEST(IntonationFile, SkippedRecordsAreCountedInWords) {
+  EXPECT_EQ(skippedRecordsText(0), "");
+  EXPECT_EQ(skippedRecordsText(1), "1 enregistrement ignoré : numéro de doigté hors de 1 à 100.");
+  EXPECT_EQ(skippedRecordsText(4), "4 enregistrements ignorés : numéro de doigté hors de 1 à 100.");
+  EXPECT_EQ(skippedRecordsText(readIntonation("0 0 1\n5 0 1\n101 0 2\n").skipped),
+            "2 enregistrements ignorés : numéro de doigté hors de 1 à 100.");
+}
+
 TEST(IntonationFile, TableKeepsEntriesOfFingeringsAbsentFromALaterFile) {
   EcartTable ecart;
   ecart.apply(readIntonation("1 0 10\n2 0 20\n3 0 30\n"));
