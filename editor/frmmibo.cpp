@@ -76,7 +76,8 @@ frmMibo::frmMibo(Document& doc, QWidget* parent) : QMainWindow(parent), doc_(doc
   mnuRetablir->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   // The keys work from every window of the editor (the dialogs and the fingering table show the
-  // same document); a text box with the focus keeps them for its own typing.
+  // same document). A value box of a dialog with the focus keeps them for its own typing; the
+  // boxes whose typing is already in the history leave them to this menu (undokeys.h).
   for (QAction* a : {mnuAnnuler, mnuRetablir}) a->setShortcutContext(Qt::ApplicationShortcut);
   mnuActions = menuBar()->addMenu(QStringLiteral("Doigtés"));
   mnuDoigtes = mnuActions->addAction(QStringLiteral("Table des Doigtés"));
