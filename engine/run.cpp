@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "datafile.h"
@@ -13,8 +14,6 @@
 
 namespace vexa {
 namespace {
-
-constexpr const char* kDataFile = "mibo25.dat";
 
 // The answer at the prompt: the first value typed, in free format (blank lines are skipped).
 enum class Answer { Integer, NotInteger, NoInput };
@@ -72,16 +71,16 @@ void completeModel(Model& m) {
 }
 
 int runEngine(std::istream& keyboard, std::ostream& console, Model& m) {
-  std::ifstream data(kDataFile, std::ios::binary);
+  std::ifstream data(kInstrumentFile, std::ios::binary);
   if (!data) {
-    console << " Erreur : le fichier " << kDataFile
+    console << " Erreur : le fichier " << kInstrumentFile
             << " est introuvable (ou illisible) dans le dossier courant." << std::endl;
     return 1;
   }
   clearModel(m);
   // The whole file is read and checked before any result file is touched, so that a bad
   // instrument never replaces the results of an earlier run with a half-written echo.
-  const ReadOutcome read = readInstrument(data, kDataFile, m);
+  const ReadOutcome read = readInstrument(data, kInstrumentFile, m);
   if (!read.ok) {
     console << read.message << std::endl;
     return 1;
@@ -97,7 +96,7 @@ int runEngine(std::istream& keyboard, std::ostream& console, Model& m) {
 
   completeModel(m);
   files.out.flush();
-  if (!prepare(m, message)) {
+  if (!prepare(m, kInstrumentFile, message)) {
     console << message << std::endl;
     return 1;
   }
@@ -128,9 +127,10 @@ int runEngine(std::istream& keyboard, std::ostream& console, Model& m) {
   }
   // The editor may read the result files while the engine runs: each fingering's lines reach the
   // files whole as soon as it is computed, and stay whole if the run is killed.
+  auto record = std::make_unique<FingeringRecord>();
   for (int i = first; i <= f.NTESS; ++i) {
-    resonancePass(m, i, files, console);
-    criteriaPass(m, i, files, console);
+    computeFingering(m, i, *record);
+    reportFingering(*record, m, files, console);
     // Whole lines reach the files and a console window fingering by fingering, so a run that is
     // watched or stopped shows everything computed so far.
     for (std::ofstream* s : {&files.out, &files.zim, &files.press, &files.justess, &files.pitch}) s->flush();

@@ -23,7 +23,7 @@ namespace vexa {
 
 void librte(float MA, float KA, float EXC1, float EXC2, float CLOUT, float OTUBE,
             const Modes& modes, int NTROU, const Bore& bore, const Holes& holes, const Waves& waves,
-            const CriteriaParameters& crit, float RHOA, float& SLIB, std::ostream& console) {
+            const CriteriaParameters& crit, float RHOA, float& SLIB, Messages& log) {
   const Wide i(0.0, 1.0);
   const int n = NTROU < 0 ? 0 : NTROU > kHoleCapacity ? kHoleCapacity : NTROU;
   const int NSEG = n + 1;
@@ -58,9 +58,9 @@ void librte(float MA, float KA, float EXC1, float EXC2, float CLOUT, float OTUBE
 
   const bool couplingUsed = crit.LIB3 != 0.0f || crit.LIB4 != 0.0f;
   if (noCoupling && (couplingUsed || crit.LIB5 != 0.0f))
-    console << " ATTENTION, EXC1 NUL: LES TERMES DE COUPLAGE DE LA LIBERTE SONT NEGLIGES\n";
+    log.add(MessageKind::FreedomWithoutCoupling);
   if (noFlow && couplingUsed && !noCoupling)
-    console << " ATTENTION, DEBIT D ENTREE NUL: LES TERMES EN ZT DE LA LIBERTE SONT NEGLIGES\n";
+    log.add(MessageKind::FreedomWithoutInputFlow);
 
   float t[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
   if (crit.LIB1 != 0.0f)
@@ -87,13 +87,12 @@ void librte(float MA, float KA, float EXC1, float EXC2, float CLOUT, float OTUBE
     }
     sum += static_cast<double>(term) * term;
   }
-  if (undefinedTerm) console << " ATTENTION, UN TERME DE LA LIBERTE EST INDEFINI: IL EST NEGLIGE\n";
+  if (undefinedTerm) log.add(MessageKind::FreedomUndefinedTerm);
   const float spread = static_cast<float>(std::sqrt(sum));
 
   const double slope = modes.NZ >= 1 ? static_cast<double>(OTUBE) * modes.PZERO(1) : 0.0;
   if (slope == 0.0 || !std::isfinite(slope)) {
-    if (spread != 0.0f)
-      console << " ATTENTION, PENTE DU PREMIER MODE NULLE OU ABSENTE: LIBERTE MISE A 0\n";
+    if (spread != 0.0f) log.add(MessageKind::FreedomWithoutSlope);
     SLIB = 0.0f;
     return;
   }

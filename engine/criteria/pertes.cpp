@@ -16,7 +16,7 @@ namespace vexa {
 
 void pertes(float OTUBE, int NTROU, const Bore& bore, const Holes& holes, const Waves& waves,
             float RHOA, float ZRVP, float RHOC, float& PUITOT, float& ZRE, float& PCR, float& PCV,
-            std::ostream& console) {
+            Messages& log) {
   const Wide i(0.0, 1.0);
   const int n = (NTROU < 0 ? 0 : NTROU > kHoleCapacity ? kHoleCapacity : NTROU) + 1;
 
@@ -30,7 +30,7 @@ void pertes(float OTUBE, int NTROU, const Bore& bore, const Holes& holes, const 
   double RU = 0.0, PUIVIS = 0.0;
   const bool noFlow = absU == 0.0f;
   if (noFlow) {
-    console << " ATTENTION, DEBIT D ENTREE NUL: PERTES VISQUEUSES NULLES ET ZRE MIS A 0\n";
+    log.add(MessageKind::NoInputFlow);
   } else {
     RU = 2.0 / (static_cast<double>(absU) * absU);
     PUIVIS = ZRVP / RU;
@@ -41,7 +41,7 @@ void pertes(float OTUBE, int NTROU, const Bore& bore, const Holes& holes, const 
 
   PUITOT = static_cast<float>(PUIVIS + PUIRAY);
   if (PUITOT == 0.0f) {
-    console << " ATTENTION, PUISSANCE DISSIPEE NULLE: PCR ET PCV MIS A 0\n";
+    log.add(MessageKind::NoDissipatedPower);
     PCV = 0.0f;
     PCR = 0.0f;
   } else {

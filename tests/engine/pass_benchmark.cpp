@@ -8,8 +8,6 @@
 #include <fstream>
 #include <new>
 #include <memory>
-#include <ostream>
-#include <streambuf>
 
 #include "datafile.h"
 #include "passes.h"
@@ -28,10 +26,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-struct NullBuffer : std::streambuf {
-  int overflow(int c) override { return c; }
-};
-
 void BM_FingeringPasses(benchmark::State& state) {
   auto m = std::make_unique<vexa::Model>();
   std::ifstream in(std::string(MIBO_SOURCE_DIR) + "/examples/saxophone.dat");
@@ -42,16 +36,16 @@ void BM_FingeringPasses(benchmark::State& state) {
   }
   vexa::completeModel(*m);
   std::string message;
-  vexa::prepare(*m, message);
-  NullBuffer nothing;
-  std::ostream console(&nothing);
-  vexa::ResultFiles files;  // closed: the lines go nowhere
+  if (!vexa::prepare(*m, "saxophone.dat", message)) {
+    state.SkipWithError(message.c_str());
+    return;
+  }
+  auto record = std::make_unique<vexa::FingeringRecord>();
   const int i = 7;
   const long before = allocations;
   for (auto _ : state) {
-    vexa::resonancePass(*m, i, files, console);
-    vexa::criteriaPass(*m, i, files, console);
-    benchmark::DoNotOptimize(m->res.SCRIT);
+    vexa::computeFingering(*m, i, *record);
+    benchmark::DoNotOptimize(record->res.SCRIT);
   }
   state.counters["allocations_per_pass"] =
       static_cast<double>(allocations - before) / static_cast<double>(state.iterations());

@@ -27,7 +27,7 @@ std::unique_ptr<Model> prepared(const InstrumentText& t) {
   EXPECT_TRUE(r.ok) << r.message;
   completeModel(*m);
   std::string message;
-  EXPECT_TRUE(prepare(*m, message)) << message;
+  EXPECT_TRUE(prepare(*m, "mibo25.dat", message)) << message;
   return m;
 }
 
@@ -45,15 +45,14 @@ TEST(ResonancePass, LosslessCylinderCrossingsFollowTheTangentFormula) {
     t.setValues("IACC", "2 0.0 0.0 0.013 0.015 100. 0.0005 2.36 0.0 0.0 0.0 1.0");
     t.setValues("DOIGTES", "'N1    '0.0\t1\t13");  // a sweep from 1290 to 5900 rad/s: three crossings
     auto m = prepared(t);
-    ResultFiles files;
-    std::ostringstream console;
-    resonancePass(*m, 1, files, console);
+    auto record = std::make_unique<FingeringRecord>();
+    resonancePass(*m, 1, *record);
 
     const double c = 329.95f + 0.69f * 25.0f;
     const double D = 0.015;
     const double L = 0.3 + (closed ? 0.0 : 0.5 * D * 0.7);
     const double step = (3.2 - 0.7) * m->res.OREF / 300.0;
-    ASSERT_EQ(m->modes.NZ, 3) << console.str();
+    ASSERT_EQ(m->modes.NZ, 3);
     for (int k = 1; k <= m->modes.NZ; ++k) {
       const double w = m->modes.WZERO(k);
       // Nearest multiple of a quarter period: even multiples are zeros of tan, odd ones poles.
