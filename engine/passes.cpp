@@ -10,6 +10,7 @@
 #include "acoustics/ltrans.h"
 #include "acoustics/perce.h"
 #include "acoustics/propag.h"
+#include "acoustics/sweep.h"
 #include "criteria/emiss.h"
 #include "criteria/librte.h"
 #include "criteria/opoil.h"
@@ -109,13 +110,14 @@ void resonancePass(Model& m, int i, FingeringRecord& record) {
   anche(r.OREF, e, m.air.RHOA, r.MA, r.KA);
   const float WMIN = static_cast<float>(0.7f * static_cast<double>(r.OREF));
   const float WMAX = static_cast<float>(3.2f * static_cast<double>(r.OREF));
-  for (int j = 1; j <= s.NBAL; ++j) {
-    r.OMEGA = static_cast<float>(WMIN + j * (static_cast<double>(WMAX) - WMIN) / s.NBAL);
-    propag(m.air, r.OMEGA, m.NTROU, m.bore, m.waves);
-    ltrans(m.NTROU, m.holes, m.CEXT, m.bore, m.air.RHOA, r.OMEGA, r.MA, r.KA, e.EXC1, e.EXC2, m.waves,
-           r.ZRV, r.ZIM);
-    s.AB(j) = r.OMEGA;
-    s.OR(j) = r.ZIM;
+  for (int j = 1; j <= s.NBAL; ++j)
+    s.AB(j) = static_cast<float>(WMIN + j * (static_cast<double>(WMAX) - WMIN) / s.NBAL);
+  // ZIM at every point, as propag then ltrans give it; the waves are evaluated anew at OTUBE.
+  sweepImpedance(m.air, m.NTROU, m.CEXT, m.bore, m.holes, r.MA, r.KA, e.EXC1, e.EXC2, s.AB, s.NBAL, s.OR,
+                 r.ZRV, m.waves);
+  if (s.NBAL >= 1) {
+    r.OMEGA = s.AB(s.NBAL);
+    r.ZIM = s.OR(s.NBAL);
   }
   record.firstSampleZero = s.NBAL >= 1 && s.OR(1) == 0.0f;
   zero(s.NBAL, s, m.modes, m.zeroMemory, log);
