@@ -119,8 +119,9 @@ void resonancePass(Model& m, int i, FingeringRecord& record) {
     r.OMEGA = s.AB(s.NBAL);
     r.ZIM = s.OR(s.NBAL);
   }
-  record.firstSampleZero = s.NBAL >= 1 && s.OR(1) == 0.0f;
+  record.firstSampleSignless = s.NBAL >= 1 && !(s.OR(1) > 0.0f || s.OR(1) < 0.0f);
   zero(s.NBAL, s, m.modes, m.zeroMemory, log);
+  record.signAfter = m.zeroMemory.currentSign;
   proxi(r.OREF, m.modes, r.IMODE, r.CENTS, r.SJUS, r.OTUBE, log);
   log.add(MessageKind::Intonation, 0, r.OREF, r.OTUBE, r.CENTS);
 

@@ -22,8 +22,10 @@ struct FingeringRecord {
   Profile profile;    // positions and pressures along the bore, for "press.out"
   int profilePoints = 0;  // NTOT: points of the whole bore, of which the table keeps the first 1000
   // The remembered signs of the mode search carry from one fingering to the next; they only
-  // matter to a fingering whose first sample is exactly zero.
-  bool firstSampleZero = false;
+  // matter to a fingering whose first sample has no sign (zero, or not a number). signAfter is
+  // the sign they hold after this fingering.
+  bool firstSampleSignless = false;
+  int signAfter = 0;
 };
 
 // Reference scale and bore cross-sections, on the geometry as it stands after the optional

@@ -5,10 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
+#include <thread>
 #include <string>
 
 #include "datafile.h"
+#include "ordered.h"
 #include "passes.h"
 #include "results.h"
 
@@ -127,15 +128,15 @@ int runEngine(std::istream& keyboard, std::ostream& console, Model& m) {
   }
   // The editor may read the result files while the engine runs: each fingering's lines reach the
   // files whole as soon as it is computed, and stay whole if the run is killed.
-  auto record = std::make_unique<FingeringRecord>();
-  for (int i = first; i <= f.NTESS; ++i) {
-    computeFingering(m, i, *record);
-    reportFingering(*record, m, files, console);
+  // The fingerings are computed on two cores when there are two, and written in order.
+  const int threads = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+  computeInOrder(m, first, f.NTESS, threads, [&](const FingeringRecord& record) {
+    reportFingering(record, m, files, console);
     // Whole lines reach the files and a console window fingering by fingering, so a run that is
     // watched or stopped shows everything computed so far.
     for (std::ofstream* s : {&files.out, &files.zim, &files.press, &files.justess, &files.pitch}) s->flush();
     console.flush();
-  }
+  });
 
   console << "Press Enter to Continue." << std::endl;
   std::string line;
