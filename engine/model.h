@@ -161,6 +161,13 @@ struct Model {
   int KCHOIX = 0;
 };
 
+// The hole count a routine works on: NTROU held to 0..kHoleCapacity, so that every hole and
+// segment index stays inside its table.
+inline int holesInTables(int NTROU) { return NTROU < 0 ? 0 : NTROU > kHoleCapacity ? kHoleCapacity : NTROU; }
+
+// The top segment, at the mouthpiece end: NTROU + 1, segment 1 when there is no hole.
+inline int topSegment(int NTROU) { return holesInTables(NTROU) + 1; }
+
 // Clears every table of the model over its whole capacity.
 void clearModel(Model& m);
 

@@ -74,7 +74,7 @@ MIBO_LANES ComplexPack singleProduct(const ComplexPack& e, const ComplexPack& R,
   using lanes::single;
   using lanes::timesJ;
   int recomputed = 0;
-  const int n = NTROU > 0 ? NTROU : 0;
+  const int n = holesInTables(NTROU);
   const int NSEG = n + 1;
 
   PropagationTerms terms;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "acoustics/flow.h"
 #include "acoustics/rayonn.h"
 #include "precision.h"
 
@@ -17,14 +18,13 @@ namespace vexa {
 void pertes(float OTUBE, int NTROU, const Bore& bore, const Holes& holes, const Waves& waves,
             float RHOA, float ZRVP, float RHOC, float& PUITOT, float& ZRE, float& PCR, float& PCV,
             Messages& log) {
-  const Wide i(0.0, 1.0);
-  const int n = (NTROU < 0 ? 0 : NTROU > kHoleCapacity ? kHoleCapacity : NTROU) + 1;
+  const int n = topSegment(NTROU);
 
   const float YC = static_cast<float>(bore.SSEG(n) / (static_cast<double>(OTUBE) * RHOA));
-  const Complex KP = single(i * wide(waves.KC(n)) - static_cast<double>(bore.CONS(n)));
-  const Complex KM = single(i * wide(waves.KC(n)) + static_cast<double>(bore.CONS(n)));
-  const Complex D = single(wide(waves.AS(n)) * wide(KP) - wide(waves.BS(n)) * wide(KM));
-  const Complex U = single(i * static_cast<double>(YC) * wide(D));
+  const Complex KP = single(timesJ(wide(waves.KC(n))) - static_cast<double>(bore.CONS(n)));
+  const Complex KM = single(timesJ(wide(waves.KC(n))) + static_cast<double>(bore.CONS(n)));
+  const Complex D = single(gradientTerm(wide(waves.AS(n)), wide(waves.BS(n)), wide(KP), wide(KM)));
+  const Complex U = single(timesJ(static_cast<double>(YC) * wide(D)));
   const float absU = magnitude(U);
 
   double RU = 0.0, PUIVIS = 0.0;
