@@ -9,11 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "datafile.h"
 #include "engine_runner.h"
 #include "instrument_fixture.h"
+#include "prepared_model.h"
 #include "results.h"
-#include "run.h"
 
 namespace vexa {
 namespace {
@@ -29,13 +28,10 @@ struct Written {
 // All fingerings of an instrument through computeInOrder with the given number of threads, the
 // console and result lines in memory.
 Written writeAll(const std::string& instrument, int threads) {
-  auto m = std::make_unique<Model>();
-  std::istringstream in(instrument);
-  const ReadOutcome read = readInstrument(in, "mibo25.dat", *m);
-  EXPECT_TRUE(read.ok) << read.message;
-  completeModel(*m);
   std::string message;
-  EXPECT_TRUE(prepare(*m, "mibo25.dat", message)) << message;
+  const auto m = testing::preparedModel(instrument, message);
+  EXPECT_TRUE(m) << message;
+  if (!m) return {};
   ResultFiles files;
   std::stringbuf out, justess, others;
   static_cast<std::ostream&>(files.out).rdbuf(&out);

@@ -8,14 +8,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
 
-#include "datafile.h"
+#include "engine/prepared_model.h"
 #include "ordered.h"
-#include "passes.h"
-#include "run.h"
 
 // Every allocation of the process is counted, so the benchmark also shows that a fingering's
 // passes allocate nothing.
@@ -39,52 +38,32 @@ const Instrument kInstruments[] = {{"examples/saxophone.dat", 7},
 
 // The model of an instrument, read and prepared as the run sequence does before the prompt.
 std::unique_ptr<vexa::Model> prepared(benchmark::State& state, const Instrument& instrument) {
-  auto m = std::make_unique<vexa::Model>();
   std::ifstream in(std::string(MIBO_SOURCE_DIR) + "/" + instrument.file);
-  const vexa::ReadOutcome read = vexa::readInstrument(in, instrument.file, *m);
-  std::string message = read.message;
-  if (read.ok) {
-    vexa::completeModel(*m);
-    if (vexa::prepare(*m, instrument.file, message)) return m;
-  }
-  state.SkipWithError(message.c_str());
-  return nullptr;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string message;
+  auto m = vexa::testing::preparedModel(text, message, instrument.file);
+  if (!m) state.SkipWithError(message.c_str());
+  return m;
 }
 
-void countAllocations(benchmark::State& state, long before) {
-  state.counters["allocations_per_iteration"] =
-      static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
-}
-
-void BM_ResonancePass(benchmark::State& state) {
+// One fingering of instrument range(0) through `pass`, again and again.
+template <void (*pass)(vexa::Model&, int, vexa::FingeringRecord&)>
+void BM_Pass(benchmark::State& state) {
   const Instrument& instrument = kInstruments[state.range(0)];
   auto m = prepared(state, instrument);
   if (!m) return;
   auto record = std::make_unique<vexa::FingeringRecord>();
   const long before = allocations;
   for (auto _ : state) {
-    vexa::resonancePass(*m, instrument.fingering, *record);
+    pass(*m, instrument.fingering, *record);
     benchmark::DoNotOptimize(record->res.CENTS);
   }
-  countAllocations(state, before);
+  state.counters["allocations_per_iteration"] =
+      static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
   state.SetLabel(instrument.file);
 }
-BENCHMARK(BM_ResonancePass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-
-void BM_FingeringPasses(benchmark::State& state) {
-  const Instrument& instrument = kInstruments[state.range(0)];
-  auto m = prepared(state, instrument);
-  if (!m) return;
-  auto record = std::make_unique<vexa::FingeringRecord>();
-  const long before = allocations;
-  for (auto _ : state) {
-    vexa::computeFingering(*m, instrument.fingering, *record);
-    benchmark::DoNotOptimize(record->res.SCRIT);
-  }
-  countAllocations(state, before);
-  state.SetLabel(instrument.file);
-}
-BENCHMARK(BM_FingeringPasses)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pass<vexa::resonancePass>)->Name("BM_ResonancePass")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pass<vexa::computeFingering>)->Name("BM_FingeringPasses")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Every fingering of the saxophone, records handed over in order, on range(0) threads.
 void BM_AllFingerings(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include "datafile.h"
 #include "engine_runner.h"
 #include "instrument_fixture.h"
+#include "prepared_model.h"
 #include "run.h"
 
 namespace vexa {
@@ -21,13 +22,9 @@ using testing::InstrumentText;
 
 // Reads a fixture and prepares the model as the run sequence does before the prompt.
 std::unique_ptr<Model> prepared(const InstrumentText& t) {
-  auto m = std::make_unique<Model>();
-  std::istringstream in(t.str());
-  const ReadOutcome r = readInstrument(in, "mibo25.dat", *m);
-  EXPECT_TRUE(r.ok) << r.message;
-  completeModel(*m);
   std::string message;
-  EXPECT_TRUE(prepare(*m, "mibo25.dat", message)) << message;
+  auto m = testing::preparedModel(t.str(), message);
+  EXPECT_TRUE(m) << message;
   return m;
 }
 

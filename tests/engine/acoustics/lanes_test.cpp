@@ -24,33 +24,30 @@ struct Four {
   bool flagged[kLanes] = {};
 };
 
-[[gnu::target("avx2")]] Four divideFour(const Four& n, const Four& d) {
-  using lanes::Pack;
-  const auto load = [](const double* v) { return Pack{v[0], v[1], v[2], v[3]}; };
-  lanes::Mask f{};
-  const lanes::ComplexPack q =
-      lanes::divide(lanes::ComplexPack{load(n.re), load(n.im)}, lanes::ComplexPack{load(d.re), load(d.im)}, f);
+MIBO_LANES lanes::ComplexPack packOf(const Four& z) {
+  return {lanes::Pack{z.re[0], z.re[1], z.re[2], z.re[3]}, lanes::Pack{z.im[0], z.im[1], z.im[2], z.im[3]}};
+}
+
+MIBO_LANES Four fourOf(const lanes::ComplexPack& z, lanes::Mask flagged) {
   Four out;
   for (int k = 0; k < kLanes; ++k) {
-    out.re[k] = q.re[k];
-    out.im[k] = q.im[k];
-    out.flagged[k] = f[k] != 0;
+    out.re[k] = z.re[k];
+    out.im[k] = z.im[k];
+    out.flagged[k] = flagged[k] != 0;
   }
   return out;
 }
 
-[[gnu::target("avx2")]] Four singleExponentialFour(const Four& z) {
-  using lanes::Pack;
-  const auto load = [](const double* v) { return Pack{v[0], v[1], v[2], v[3]}; };
+[[gnu::target("avx2")]] Four divideFour(const Four& n, const Four& d) {
   lanes::Mask f{};
-  const lanes::ComplexPack e = lanes::singleExponential(lanes::ComplexPack{load(z.re), load(z.im)}, f);
-  Four out;
-  for (int k = 0; k < kLanes; ++k) {
-    out.re[k] = e.re[k];
-    out.im[k] = e.im[k];
-    out.flagged[k] = f[k] != 0;
-  }
-  return out;
+  const lanes::ComplexPack q = lanes::divide(packOf(n), packOf(d), f);
+  return fourOf(q, f);
+}
+
+[[gnu::target("avx2")]] Four singleExponentialFour(const Four& z) {
+  lanes::Mask f{};
+  const lanes::ComplexPack e = lanes::singleExponential(packOf(z), f);
+  return fourOf(e, f);
 }
 
 #define SKIP_WITHOUT_AVX2() \
