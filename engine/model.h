@@ -74,6 +74,7 @@ struct Excitation {
   int IACC = 0;
   float EXC1 = 0, EXC2 = 0, EXC3 = 0, EXC4 = 0, EXC5 = 0, EXC6 = 0;
   float EXC7 = 0, EXC8 = 0, EXC9 = 0, EXC10 = 0, EXC11 = 0;
+  int firstLine = 0, lastLine = 0;  // where the line of values stands in the instrument file
 };
 
 // Weights and parameters of the playing-quality criteria.

@@ -1,0 +1,198 @@
+// Calibration: the mouthpiece parameters fitted so that the intonation the engine computes,
+// CENTS, matches the intonation measured on the real instrument, JMES, in the least-squares
+// sense over the fingerings measured.
+//
+// Unless the user names them, the parameters are chosen by the data among those of the
+// mouthpiece kind: the reed parameters EXC3 to EXC8 for a reed (IACC > 0), the opening EXC4 for
+// an embouchure opening (IACC = 0), the outer-correction factors EXC9 and EXC10 for a side
+// embouchure (IACC < 0). The one that moves the measured fingerings most is taken first; a
+// second is added when it moves them too (at least a tenth as much) and differently enough to
+// be told apart (the cosine of the angle between the two effects below 0.95): otherwise the data
+// could not say which of the two to change.
+
+#include "calibration.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "format.h"
+#include "output.h"
+#include "search.h"
+#include "tuning.h"
+
+namespace accord {
+
+namespace {
+
+constexpr double kRelativeStep = 1e-3;  // of the parameter, for the finite differences
+constexpr double kSecondAtLeast = 0.1;  // of the first one's effect
+constexpr double kToldApart = 0.95;     // largest |cosine| between two effects
+
+float parameter(const vexa::Excitation& e, int k) {
+  const float values[] = {0.0f, e.EXC1, e.EXC2, e.EXC3, e.EXC4, e.EXC5, e.EXC6,
+                          e.EXC7, e.EXC8, e.EXC9, e.EXC10, e.EXC11};
+  return values[k];
+}
+
+// The offset of EXCk is relative to its value as read (-0.9 to +9: a tenth to ten times), or
+// absolute when it is 0 as read.
+Variable excitationVariable(int k, float asRead) {
+  if (asRead != 0.0f) return {VariableKind::Excitation, k, -0.9, 9.0, kRelativeStep};
+  return {VariableKind::Excitation, k, -1.0, 1.0, kRelativeStep};
+}
+
+std::vector<int> candidates(int IACC) {
+  if (IACC > 0) return {3, 4, 5, 6, 7, 8};
+  if (IACC == 0) return {4};
+  return {9, 10};
+}
+
+}  // namespace
+
+int calibrate(const Settings& settings, Console& console, const std::atomic<bool>* stop) {
+  Instrument instrument;
+  std::string message;
+  if (!instrument.load(settings.instrument, message)) {
+    console.say(message);
+    return kFileError;
+  }
+  const vexa::Model& m = instrument.asRead();
+  const int fingerings = instrument.fingerings();
+  const std::string output = settings.output.empty() ? defaultOutput(settings.instrument, "calibre") : settings.output;
+
+  // The fingerings whose measure counts, and their measures as targets.
+  Objective objective = Objective::plain(fingerings);
+  std::vector<bool> measured(static_cast<std::size_t>(fingerings) + 1, settings.measured.empty());
+  for (int i : settings.measured) {
+    if (i > fingerings) {
+      console.say(" Erreur : --mesures " + std::to_string(i) + " : l'instrument n'a que " + std::to_string(fingerings) +
+                  " doigtés.");
+      return 2;
+    }
+    measured[static_cast<std::size_t>(i)] = true;
+  }
+  bool anyMeasure = false;
+  for (int i = 1; i <= fingerings; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    objective.target[k] = m.fing.JMES(i);
+    objective.weight[k] = measured[k] ? 1.0 : 0.0;
+    anyMeasure = anyMeasure || (measured[k] && m.fing.JMES(i) != 0.0f);
+  }
+  if (!anyMeasure) {
+    console.say(" Erreur : " + settings.instrument +
+                " ne porte aucune justesse mesurée (JMES) pour les doigtés retenus : rien à calibrer.");
+    return kFileError;
+  }
+
+  // The parameters: named, or chosen by the data.
+  std::vector<int> chosen = settings.parameters;
+  if (chosen.empty()) {
+    const std::vector<int> pool = candidates(m.exc.IACC);
+    std::vector<Variable> all;
+    for (int k : pool) all.push_back(excitationVariable(k, parameter(m.exc, k)));
+    DesignSpace probeSpace(instrument, all, settings.limits);
+    Evaluator probe(probeSpace, objective);
+    std::vector<std::vector<double>> xs(all.size() + 1, std::vector<double>(all.size(), 0.0));
+    for (std::size_t c = 0; c < all.size(); ++c) xs[c + 1][c] = kRelativeStep;
+    std::vector<Evaluation> out;
+    probe.evaluateAll(xs, out);
+    // Effect of 1 % of each parameter on the measured fingerings, in cents.
+    std::vector<std::vector<double>> effect(all.size());
+    std::vector<double> size(all.size(), 0.0);
+    for (std::size_t c = 0; c < all.size(); ++c) {
+      for (int i = 1; i <= fingerings; ++i) {
+        if (!measured[static_cast<std::size_t>(i)]) continue;
+        const double d = (static_cast<double>(out[c + 1].figures[static_cast<std::size_t>(i)].cents) -
+                          out[0].figures[static_cast<std::size_t>(i)].cents) / kRelativeStep * 0.01;
+        effect[c].push_back(std::isfinite(d) ? d : 0.0);
+        size[c] += effect[c].back() * effect[c].back();
+      }
+      size[c] = std::sqrt(size[c]);
+      console.say("   EXC" + std::to_string(pool[c]) + " : " + fixed(size[c], 3) + " cent pour 1 % de sa valeur");
+    }
+    std::vector<std::size_t> order(all.size());
+    for (std::size_t c = 0; c < order.size(); ++c) order[c] = c;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return size[a] > size[b]; });
+    if (order.empty() || size[order[0]] == 0.0) {
+      console.say(" Erreur : aucun paramètre de l'embouchure ne change la justesse calculée.");
+      return kFileError;
+    }
+    chosen.push_back(pool[order[0]]);
+    std::string why = " EXC" + std::to_string(pool[order[0]]) + " change le plus la justesse des doigtés mesurés";
+    for (std::size_t r = 1; r < order.size(); ++r) {
+      const std::size_t a = order[0], b = order[r];
+      if (size[b] < kSecondAtLeast * size[a]) break;
+      double dot = 0.0;
+      for (std::size_t i = 0; i < effect[a].size(); ++i) dot += effect[a][i] * effect[b][i];
+      const double cosine = dot / (size[a] * size[b]);
+      if (std::fabs(cosine) < kToldApart) {
+        chosen.push_back(pool[b]);
+        why += " ; EXC" + std::to_string(pool[b]) + " agit aussi, autrement (cosinus " + fixed(cosine, 2) +
+               " entre leurs effets)";
+        break;
+      }
+      why += " ; EXC" + std::to_string(pool[b]) + " agit presque comme EXC" + std::to_string(pool[a]) + " (cosinus " +
+             fixed(cosine, 3) + ") : les mesures ne les distinguent pas";
+    }
+    console.say(" Paramètres calibrés :" + why + ".");
+  }
+
+  std::vector<Variable> variables;
+  for (int k : chosen) variables.push_back(excitationVariable(k, parameter(m.exc, k)));
+  DesignSpace space(instrument, variables, settings.limits);
+  Evaluator evaluator(space, objective);
+  const std::vector<double> start(variables.size(), 0.0);
+  Evaluation before;
+  evaluator.evaluate(start.data(), before);
+  SearchSettings searchSettings = settings.search;
+  searchSettings.tolerance = 0.0;  // a fit: it goes on until it no longer improves
+  searchSettings.globalWhenStalled = false;
+  const SearchResult result =
+      search(evaluator, start, searchSettings, [&](const Progress& p) { console.progress(p); }, stop);
+  console.settle();
+
+  Design calibrated;
+  space.designAt(result.x.data(), calibrated);
+  if (!writeDesign(space, calibrated, true, output, message)) {
+    console.say(message);
+    return kFileError;
+  }
+  std::vector<FingeringFigures> after;
+  if (!computeFile(output, after, message)) {
+    console.say(message);
+    return kFileError;
+  }
+
+  std::ostream& out = console.out();
+  out << " Paramètre        avant          après\n";
+  for (int k : chosen)
+    out << " EXC" << k << (k < 10 ? " " : "") << "  " << std::string(8, ' ') << vexa::freeFormat(parameter(m.exc, k))
+        << "  ->" << vexa::freeFormat(calibrated.EXC[static_cast<std::size_t>(k)]) << '\n';
+  out << "\n Doigté  Note    Mesurée (JMES)  Calculée avant  Calculée après\n";
+  double squaresBefore = 0.0, squaresAfter = 0.0;
+  int count = 0;
+  for (int i = 1; i <= fingerings; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const double jmes = m.fing.JMES(i);
+    out << "  " << (i < 10 ? "    " : "   ") << i << "  " << instrument.note(i)
+        << std::string(8 - std::min<std::size_t>(8, instrument.note(i).size()), ' ') << signedFixed(jmes, 2) << "          "
+        << signedFixed(before.figures[k].cents, 2) << "          " << signedFixed(after[k].cents, 2)
+        << (measured[k] ? "" : "   (non retenu)") << '\n';
+    if (measured[k]) {
+      squaresBefore += std::pow(before.figures[k].cents - jmes, 2);
+      squaresAfter += std::pow(after[k].cents - jmes, 2);
+      ++count;
+    }
+  }
+  out << "\n Écart quadratique moyen calcul - mesure : " << fixed(std::sqrt(squaresBefore / count), 3) << " cent avant, "
+      << fixed(std::sqrt(squaresAfter / count), 3) << " cent après, en " << result.evaluations << " calculs.\n Écrit : "
+      << output << "\n";
+  out.flush();
+  if (result.interrupted) {
+    console.say(" Arrêté : le meilleur ajustement trouvé est écrit.");
+    return kInterrupted;
+  }
+  return kDone;
+}
+
+}  // namespace accord

@@ -1,0 +1,24 @@
+#pragma once
+// The tuning run of miboaccord, from the instrument file to the tuned file and its report.
+
+#include <atomic>
+
+#include "console.h"
+#include "options.h"
+
+namespace accord {
+
+// Exit statuses.
+constexpr int kDone = 0;
+constexpr int kFileError = 1;
+constexpr int kInterrupted = 130;
+
+// Tunes settings.instrument and writes the result; returns the exit status.
+int tune(const Settings& settings, Console& console, const std::atomic<bool>* stop);
+
+// The figures the engine's run over all fingerings gives for an instrument file, fingerings
+// 1..NTESS (index 0 unused). False with the engine's message when the file is refused.
+[[nodiscard]] bool computeFile(const std::string& path, std::vector<FingeringFigures>& figures,
+                               std::string& message);
+
+}  // namespace accord
