@@ -1,13 +1,12 @@
 #include "calcul.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include "boxes.h"
 #include "frmconsole.h"
 #include "frmmibo.h"
+#include "programs.h"
 
 namespace miboedit {
 
@@ -26,11 +25,6 @@ QString nomProgrammeMoteur() {
 #else
   return QStringLiteral("vexa4");
 #endif
-}
-
-QStringList emplacementsMoteur(const std::string& cheminDepart) {
-  return {depuisLocal(cheminDepart) + nomProgrammeMoteur(),
-          QDir(QCoreApplication::applicationDirPath()).filePath(nomProgrammeMoteur())};
 }
 
 frmConsole* calculer(frmMibo& main) {
@@ -52,19 +46,15 @@ frmConsole* calculer(frmMibo& main) {
   QDir::setCurrent(dossier);
 
   // 4. The engine, in its own console.
-  QString programme;
-  const QStringList candidats = emplacementsMoteur(doc.cheminDepart);
-  for (const QString& c : candidats) {
-    if (QFileInfo(c).isFile()) {
-      programme = c;
-      break;
-    }
-  }
+  const tk::ProgramLocation moteur =
+      tk::locateProgram(nomProgrammeMoteur(), tk::companionFolders(dossier));
+  const QString& programme = moteur.path;
   if (programme.isEmpty()) {
     tk::messageBox(&main,
                    QStringLiteral("Le programme de calcul %1 est introuvable. Il a été cherché "
-                                  "ici :\n%2")
-                       .arg(nomProgrammeMoteur(), candidats.join(QLatin1Char('\n'))),
+                                  "dans le dossier de départ, à côté de MiboEdit puis dans les "
+                                  "dossiers du PATH :\n%2")
+                       .arg(nomProgrammeMoteur(), moteur.searched.join(QLatin1Char('\n'))),
                    tk::Buttons::Ok, tk::Icon::Critical, kTitreCalcul);
     return nullptr;
   }

@@ -20,6 +20,7 @@
 #include "frmversion.h"
 #include "picture.h"
 #include "resultfolder.h"
+#include "scopedpath.h"
 #include "twips.h"
 
 namespace miboedit {
@@ -122,11 +123,16 @@ TEST_F(Calcul, WithNoFileOpenedNothingIsWritten) {
 
 TEST_F(Calcul, MissingOrUnstartableEngineIsReported) {
   openExample("flute.dat");
-  // No engine in the start folder (nor beside the test program).
+  // No engine in the start folder, nor beside the test program, nor in the one folder of the PATH.
+  fs::create_directories(dir_ / "bin");
+  const testing::ScopedPath path(QString::fromStdString((dir_ / "bin").string()));
   EXPECT_EQ(calculer(*main_), nullptr);
   ASSERT_EQ(dialogs_.messages.size(), 1u);
-  EXPECT_TRUE(dialogs_.messages[0].text.contains("introuvable"));
-  EXPECT_TRUE(dialogs_.messages[0].text.contains(QString::fromStdString((dir_ / "vexa4").string())));
+  const QString text = dialogs_.messages[0].text;
+  EXPECT_TRUE(text.contains("introuvable"));
+  EXPECT_TRUE(text.contains("PATH"));
+  for (const fs::path& place : {dir_ / "vexa4", dir_ / "bin" / "vexa4"})
+    EXPECT_TRUE(text.contains(QString::fromStdString(place.string()))) << place;
   EXPECT_TRUE(fs::exists(dir_ / "mibo25.dat"));  // the merge came first
   EXPECT_TRUE(consoles().empty());
 
@@ -138,6 +144,23 @@ TEST_F(Calcul, MissingOrUnstartableEngineIsReported) {
   EXPECT_TRUE(dialogs_.messages[1].text.contains("n'a pas pu être lancé"));
   EXPECT_TRUE(consoles().empty());
   EXPECT_TRUE(main_->isVisible());
+}
+
+TEST_F(Calcul, AnEngineFoundOnThePathRunsInTheStartFolder) {
+  const fs::path bin = dir_ / "bin";
+  fs::create_directories(bin);
+  const fs::path engine = bin / nomProgrammeMoteur().toStdString();
+  fs::copy_file(VEXA4_PATH, engine);
+  fs::permissions(engine, fs::perms::owner_all, fs::perm_options::add);
+  const testing::ScopedPath path(QString::fromStdString(bin.string()));
+  openExample("flute.dat");
+  frmConsole* c = calculer(*main_);
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(dialogs_.messages.empty());
+  runEngine(c, "1");
+  EXPECT_EQ(c->codeSortie(), 0);
+  EXPECT_EQ(lineCount(dir_ / "zim.out"), 300);  // the results lie in the start folder
+  EXPECT_FALSE(fs::exists(bin / "zim.out"));
 }
 
 TEST_F(Calcul, EndToEndWithTheRealEngine) {
