@@ -8,7 +8,9 @@
 // embouchure (IACC < 0). The one that moves the measured fingerings most is taken first; a
 // second is added when it moves them too (at least a tenth as much) and differently enough to
 // be told apart (the cosine of the angle between the two effects below 0.95): otherwise the data
-// could not say which of the two to change.
+// could not say which of the two to change. A parameter whose 10 % change moves the measured
+// fingerings by less than half a cent (the precision of a measure) is not calibrated: the
+// measures cannot fix it.
 
 #include "calibration.h"
 
@@ -27,6 +29,7 @@ namespace {
 constexpr double kRelativeStep = 1e-3;  // of the parameter, for the finite differences
 constexpr double kSecondAtLeast = 0.1;  // of the first one's effect
 constexpr double kToldApart = 0.95;     // largest |cosine| between two effects
+constexpr double kLeastEffect = 0.05;   // cents for 1 % of a parameter
 
 float parameter(const vexa::Excitation& e, int k) {
   const float values[] = {0.0f, e.EXC1, e.EXC2, e.EXC3, e.EXC4, e.EXC5, e.EXC6,
@@ -67,7 +70,7 @@ int calibrate(const Settings& settings, Console& console, const std::atomic<bool
     if (i > fingerings) {
       console.say(" Erreur : --mesures " + std::to_string(i) + " : l'instrument n'a que " + std::to_string(fingerings) +
                   " doigtés.");
-      return 2;
+      return kUsage;
     }
     measured[static_cast<std::size_t>(i)] = true;
   }
@@ -113,15 +116,18 @@ int calibrate(const Settings& settings, Console& console, const std::atomic<bool
     std::vector<std::size_t> order(all.size());
     for (std::size_t c = 0; c < order.size(); ++c) order[c] = c;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return size[a] > size[b]; });
-    if (order.empty() || size[order[0]] == 0.0) {
-      console.say(" Erreur : aucun paramètre de l'embouchure ne change la justesse calculée.");
-      return kFileError;
+    if (order.empty() || !(size[order[0]] >= kLeastEffect)) {
+      console.say(" Les mesures dépendent à peine des paramètres de cette embouchure (au plus " +
+                  fixed(order.empty() ? 0.0 : size[order[0]], 3) +
+                  " cent pour 1 %) : elles ne peuvent pas les fixer, rien n'est écrit. Nommez les paramètres "
+                  "avec --parametres pour les ajuster quand même.");
+      return kNothingToDo;
     }
     chosen.push_back(pool[order[0]]);
     std::string why = " EXC" + std::to_string(pool[order[0]]) + " change le plus la justesse des doigtés mesurés";
     for (std::size_t r = 1; r < order.size(); ++r) {
       const std::size_t a = order[0], b = order[r];
-      if (size[b] < kSecondAtLeast * size[a]) break;
+      if (size[b] < kSecondAtLeast * size[a] || size[b] < kLeastEffect) break;
       double dot = 0.0;
       for (std::size_t i = 0; i < effect[a].size(); ++i) dot += effect[a][i] * effect[b][i];
       const double cosine = dot / (size[a] * size[b]);
@@ -164,19 +170,18 @@ int calibrate(const Settings& settings, Console& console, const std::atomic<bool
   }
 
   std::ostream& out = console.out();
-  out << " Paramètre        avant          après\n";
+  out << " Paramètre           Avant           Après\n";
   for (int k : chosen)
-    out << " EXC" << k << (k < 10 ? " " : "") << "  " << std::string(8, ' ') << vexa::freeFormat(parameter(m.exc, k))
-        << "  ->" << vexa::freeFormat(calibrated.EXC[static_cast<std::size_t>(k)]) << '\n';
+    out << " " << padded("EXC" + std::to_string(k), 9) << right(vexa::freeFormat(parameter(m.exc, k)), 16)
+        << right(vexa::freeFormat(calibrated.EXC[static_cast<std::size_t>(k)]), 16) << '\n';
   out << "\n Doigté  Note    Mesurée (JMES)  Calculée avant  Calculée après\n";
   double squaresBefore = 0.0, squaresAfter = 0.0;
   int count = 0;
   for (int i = 1; i <= fingerings; ++i) {
     const auto k = static_cast<std::size_t>(i);
     const double jmes = m.fing.JMES(i);
-    out << "  " << (i < 10 ? "    " : "   ") << i << "  " << instrument.note(i)
-        << std::string(8 - std::min<std::size_t>(8, instrument.note(i).size()), ' ') << signedFixed(jmes, 2) << "          "
-        << signedFixed(before.figures[k].cents, 2) << "          " << signedFixed(after[k].cents, 2)
+    out << right(std::to_string(i), 7) << "  " << padded(instrument.note(i), 6) << right(signedFixed(jmes, 2), 16)
+        << right(signedFixed(before.figures[k].cents, 2), 16) << right(signedFixed(after[k].cents, 2), 16)
         << (measured[k] ? "" : "   (non retenu)") << '\n';
     if (measured[k]) {
       squaresBefore += std::pow(before.figures[k].cents - jmes, 2);

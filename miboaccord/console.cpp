@@ -19,6 +19,17 @@ std::string signedFixed(double value, int decimals) {
   return text;
 }
 
+std::string padded(std::string text, std::size_t width) {
+  std::size_t characters = 0;
+  for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+  if (characters < width) text.append(width - characters, ' ');
+  return text;
+}
+
+std::string right(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
 void Console::say(const std::string& line) {
   settle();
   err_ << line << '\n' << std::flush;

@@ -36,4 +36,9 @@ class Console {
 std::string fixed(double value, int decimals);
 std::string signedFixed(double value, int decimals);
 
+// Column layout of the tables: text padded on the right to a width in characters (accented
+// letters count once), or aligned right.
+std::string padded(std::string text, std::size_t width);
+std::string right(const std::string& text, std::size_t width);
+
 }  // namespace accord

@@ -9,8 +9,11 @@ namespace {
 
 constexpr double kMillimetre = 1.0e-3;
 // Projected designs keep this much room beyond each limit, so that rounding the dimensions to
-// single precision can never take them across it.
+// single precision can never take them across it; a value already within half of it of the
+// room is left alone, so that projecting a projected design changes nothing.
 constexpr double kMargin = 1.0e-6;
+// A change of taper larger than this (a millimetre of diameter per metre) makes a bend.
+constexpr double kBend = 1.0e-3;
 
 std::string holeText(int j) { return "du trou " + std::to_string(j); }
 
@@ -193,14 +196,16 @@ bool DesignSpace::project(const double* x, double* feasible) const {
       const double smallest = std::min(1.0, DL / D0);
       const double top = std::max(boreAt(d, j), std::max(D0, DL)) / ratio - kMargin;
       const double bottom = std::min(limits_.minimumDiameter, std::min(D0, DL)) / smallest + kMargin;
-      const double grown = std::clamp(D0 + feasible[k] * kMillimetre, bottom, std::max(bottom, top));
-      feasible[k] = (grown - D0) / kMillimetre;
+      const double asked = D0 + feasible[k] * kMillimetre;
+      const double grown = std::clamp(asked, bottom, std::max(bottom, top));
+      if (std::fabs(grown - asked) > 0.5 * kMargin) feasible[k] = (grown - D0) / kMillimetre;
     }
     designAt(feasible, d);
     // Depths of the holes, pushed down from the top then up from the open end so that every
     // segment and every gap between neighbouring holes keeps its minimum.
     std::vector<double> depth(static_cast<std::size_t>(n) + 1, 0.0);
     for (int j = 1; j <= n; ++j) depth[static_cast<std::size_t>(j)] = depthOf(d, j);
+    const std::vector<double> asked = depth;
     const double whole = depthOf(d, 0);
     auto need = [&](int lower, int upper) {  // between hole `lower` and the hole above it
       double room = limits_.minimumSegment;
@@ -213,13 +218,13 @@ bool DesignSpace::project(const double* x, double* feasible) const {
       const int k = position[static_cast<std::size_t>(j)];
       if (k < 0) continue;
       const double above = j == n ? 0.0 : depth[static_cast<std::size_t>(j + 1)];
-      double least = above + (j == n ? limits_.minimumSegment + kMargin : limits_.minimumSegment + kMargin);
+      double least = above + limits_.minimumSegment + kMargin;
       for (int a = j + 1; a <= n; ++a) {
         if (instrument_.isJunctionOnly(a)) continue;
         if (!instrument_.isJunctionOnly(j)) least = std::max(least, depth[static_cast<std::size_t>(a)] + need(j, a));
         break;
       }
-      depth[static_cast<std::size_t>(j)] = std::max(depth[static_cast<std::size_t>(j)], least);
+      if (depth[static_cast<std::size_t>(j)] < least - 0.5 * kMargin) depth[static_cast<std::size_t>(j)] = least;
     }
     for (int j = 1; j <= n; ++j) {
       const int k = position[static_cast<std::size_t>(j)];
@@ -231,11 +236,11 @@ bool DesignSpace::project(const double* x, double* feasible) const {
         if (!instrument_.isJunctionOnly(j)) most = std::min(most, depth[static_cast<std::size_t>(b)] - need(b, j));
         break;
       }
-      depth[static_cast<std::size_t>(j)] = std::min(depth[static_cast<std::size_t>(j)], most);
+      if (depth[static_cast<std::size_t>(j)] > most + 0.5 * kMargin) depth[static_cast<std::size_t>(j)] = most;
     }
     for (int j = 1; j <= n; ++j) {
       const int k = position[static_cast<std::size_t>(j)];
-      if (k < 0) continue;
+      if (k < 0 || depth[static_cast<std::size_t>(j)] == asked[static_cast<std::size_t>(j)]) continue;
       const Variable& v = variables_[static_cast<std::size_t>(k)];
       feasible[k] = std::clamp((instrument_.depth(j) - depth[static_cast<std::size_t>(j)]) / kMillimetre, v.lower, v.upper);
     }
@@ -244,7 +249,7 @@ bool DesignSpace::project(const double* x, double* feasible) const {
       designAt(feasible, d);
       const Variable& v = variables_[static_cast<std::size_t>(length)];
       const double shortest = limits_.minimumSegment + kMargin - d.LSEG[1];
-      if (shortest > 0.0) feasible[length] = std::clamp(feasible[length] + shortest / kMillimetre, v.lower, v.upper);
+      if (shortest > 0.5 * kMargin) feasible[length] = std::clamp(feasible[length] + shortest / kMillimetre, v.lower, v.upper);
     }
   }
   designAt(feasible, d);
@@ -296,8 +301,13 @@ std::vector<Variable> tuningVariables(const Instrument& instrument, const Tuning
       // At most halfway to the junctions on either side.
       const double above = j == n ? 0.0 : instrument.depth(j + 1);
       const double below = j == 1 ? instrument.boreLength() : instrument.depth(j - 1);
+      // The taper (diameter per metre) of the segments below and above the junction.
+      const vexa::Bore& b = m.bore;
+      const double taperBelow = (static_cast<double>(b.DLSEG(j)) - b.D0SEG(j)) / b.LSEG(j);
+      const double taperAbove = (static_cast<double>(b.DLSEG(j + 1)) - b.D0SEG(j + 1)) / b.LSEG(j + 1);
+      const bool bend = std::fabs(taperBelow - taperAbove) > kBend || b.D0SEG(j) != b.DLSEG(j + 1);
       variables.push_back({VariableKind::Position, j, -0.5 * (below - instrument.depth(j)) / kMillimetre,
-                           0.5 * (instrument.depth(j) - above) / kMillimetre, step});
+                           0.5 * (instrument.depth(j) - above) / kMillimetre, step, bend});
     }
     if (choice.diameters) {
       const double D0 = m.holes.D0TROU(j), DL = m.holes.DLTROU(j);

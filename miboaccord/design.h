@@ -33,6 +33,10 @@ struct Variable {
   int index = 0;  // the hole, or k of EXCk
   double lower = 0.0, upper = 0.0;  // bounds of the offset
   double step = 0.0;                // finite-difference step of the offset
+  // The position of a hole where the bore bends or steps: moving the junction off the bend
+  // changes the bore's shape whichever way it goes, so the effect of the variable turns there
+  // and only a central difference gives its slope.
+  bool bend = false;
 };
 
 // French name of a variable, for messages and tables: "position du trou 3", "EXC5", ...

@@ -18,8 +18,10 @@ Objective Objective::plain(int fingerings) {
 
 int Objective::residualCount() const {
   const int fingerings = static_cast<int>(weight.size()) - 1;
-  return quality > 0.0 ? 2 * fingerings : fingerings;
+  return (quality > 0.0 ? 2 * fingerings : fingerings) + 1;
 }
+
+int Objective::constraintResidual() const { return static_cast<int>(weight.size()) - 1; }
 
 double Evaluation::sumOfSquares() const {
   double s = 0.0;
@@ -71,6 +73,9 @@ void Evaluator::evaluateOn(Worker& w, const double* x, Evaluation& out) {
   ++count_;
 
   const bool projected = space_.project(x, w.feasible.data());
+  double distance = 0.0;
+  for (int k = 0; k < space_.size(); ++k) distance += std::pow(x[k] - w.feasible[static_cast<std::size_t>(k)], 2);
+  out.residuals[static_cast<std::size_t>(objective_.constraintResidual())] = kConstraintSlope * std::sqrt(distance);
   space_.designAt(w.feasible.data(), w.design);
   bool computed = false;
   if (projected) {
@@ -109,7 +114,7 @@ void Evaluator::evaluateOn(Worker& w, const double* x, Evaluation& out) {
     }
     if (quality) {
       const double loss = computed && std::isfinite(f.scrit) ? 100.0 * (1.0 - f.scrit) : 100.0;
-      out.residuals[static_cast<std::size_t>(fingerings + i - 1)] = std::sqrt(objective_.quality) * loss;
+      out.residuals[static_cast<std::size_t>(fingerings + i)] = std::sqrt(objective_.quality) * loss;
     }
   }
   out.rms = fitted > 0 ? std::sqrt(squares / fitted) : 0.0;

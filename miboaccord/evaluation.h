@@ -8,7 +8,10 @@
 //   sqrt(weight) (CENTS - target), held within +-kPenalty cents,
 // and kPenalty itself for a fingering that finds no resonance at all (or a result that is not
 // a number). A resonance more than kPenalty cents from its target has jumped to another mode of
-// the tube: its residual stays at the bound, finite, never NaN. With a quality weight W, one more
+// the tube: its residual stays at the bound, finite, never NaN. Then one residual for the
+// constraints: the engine only ever computes the feasible design nearest the offsets asked for
+// (DesignSpace::project), and kConstraintSlope times the distance in millimetres between the two
+// tells the search what pressing against a constraint costs. With a quality weight W, one more
 // residual per fingering: sqrt(W) 100 (1 - SCRIT), the engine's global satisfaction of the note
 // (intonation, timbre, volume, emission and freedom, with the file's weights SAT1 to SAT5), so
 // that a loss of 0.01 of satisfaction weighs as much as one cent.
@@ -23,7 +26,8 @@
 
 namespace accord {
 
-constexpr double kPenalty = 600.0;  // cents
+constexpr double kPenalty = 600.0;         // cents
+constexpr double kConstraintSlope = 20.0;  // cents per millimetre beyond a constraint
 
 struct Objective {
   std::vector<double> target;  // per fingering 1..NTESS (index 0 unused), cents
@@ -31,7 +35,9 @@ struct Objective {
   double quality = 0.0;        // W
   // The default: every fingering on the reference scale (target 0), weight 1.
   static Objective plain(int fingerings);
+  // F residuals of cents, one of the constraints, F of quality when W > 0 (F fingerings).
   int residualCount() const;
+  int constraintResidual() const;  // its index
 };
 
 struct FingeringFigures {

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   std::string message;
   if (!accord::parseOptions(args, settings, message)) {
     std::cerr << message << std::endl;
-    return 2;
+    return accord::kUsage;
   }
   if (settings.help) {
     std::cout << accord::helpText();

@@ -12,17 +12,27 @@ namespace accord {
 
 namespace {
 
-// Forward-difference steps of the variables at x, each taken towards the inside of its bounds.
-std::vector<std::vector<double>> withSteps(const DesignSpace& space, const double* x, std::vector<double>& steps) {
+// The points of a finite-difference Jacobian at x: x itself, then for each variable a step
+// towards the inside of its bounds, then for each variable at a bend of the bore (or for every
+// variable, when `central`) the step the other way, making its column a central difference.
+// `back` gets the index of that second point for each variable, 0 for none.
+std::vector<std::vector<double>> withSteps(const DesignSpace& space, const double* x, bool central,
+                                           std::vector<double>& steps, std::vector<std::size_t>& back) {
   const int n = space.size();
   std::vector<std::vector<double>> xs(static_cast<std::size_t>(n) + 1, std::vector<double>(x, x + n));
   steps.resize(static_cast<std::size_t>(n));
+  back.assign(static_cast<std::size_t>(n), 0);
   for (int k = 0; k < n; ++k) {
     const Variable& v = space.variables()[static_cast<std::size_t>(k)];
     double h = v.step;
     if (x[k] + h > v.upper) h = -h;
     xs[static_cast<std::size_t>(k) + 1][static_cast<std::size_t>(k)] += h;
     steps[static_cast<std::size_t>(k)] = h;
+    if ((central || v.bend) && x[k] - h >= v.lower && x[k] - h <= v.upper) {
+      back[static_cast<std::size_t>(k)] = xs.size();
+      xs.emplace_back(x, x + n);
+      xs.back()[static_cast<std::size_t>(k)] -= h;
+    }
   }
   return xs;
 }
@@ -69,10 +79,11 @@ class Run {
 
  private:
   void keep(const std::vector<double>& x, const Evaluation& e) {
+    // The design computed is the feasible one: the residual of the constraints does not count.
     double value = 0.0;
-    const std::size_t ranked = withQuality_ ? e.residuals.size()
-                                            : static_cast<std::size_t>(evaluator_.space().instrument().fingerings());
-    for (std::size_t r = 0; r < ranked; ++r) value += e.residuals[r] * e.residuals[r];
+    const auto constraint = static_cast<std::size_t>(evaluator_.objective().constraintResidual());
+    for (std::size_t r = 0; r < e.residuals.size(); ++r)
+      if (r < constraint || (withQuality_ && r > constraint)) value += e.residuals[r] * e.residuals[r];
     if (!hasBest_ || (e.feasible && (!best_.feasible || value < bestValue_))) {
       hasBest_ = true;
       best_ = e;
@@ -108,11 +119,12 @@ class Run {
   bool withQuality_ = false;
 };
 
-// The cents residuals (the quality residuals left aside) and their forward-difference Jacobian.
+// The residuals of cents and of the constraints (those of quality left aside) and their
+// finite-difference Jacobian, forward or central.
 class CentsCost final : public ceres::CostFunction {
  public:
-  explicit CentsCost(Run& run) : run_(run) {
-    set_num_residuals(run.evaluator().space().instrument().fingerings());
+  CentsCost(Run& run, bool central) : run_(run), central_(central) {
+    set_num_residuals(run.evaluator().objective().constraintResidual() + 1);
     mutable_parameter_block_sizes()->push_back(run.evaluator().space().size());
   }
 
@@ -121,9 +133,10 @@ class CentsCost final : public ceres::CostFunction {
     const double* x = parameters[0];
     const int n = space.size(), m = num_residuals();
     std::vector<double> steps;
+    std::vector<std::size_t> back;
     std::vector<std::vector<double>> xs;
     if (jacobians != nullptr && jacobians[0] != nullptr) {
-      xs = withSteps(space, x, steps);
+      xs = withSteps(space, x, central_, steps, back);
     } else {
       xs.assign(1, std::vector<double>(x, x + n));
     }
@@ -132,15 +145,19 @@ class CentsCost final : public ceres::CostFunction {
     for (int r = 0; r < m; ++r) residuals[r] = out[0].residuals[static_cast<std::size_t>(r)];
     if (jacobians != nullptr && jacobians[0] != nullptr) {
       for (int r = 0; r < m; ++r)
-        for (int k = 0; k < n; ++k)
-          jacobians[0][r * n + k] = (out[static_cast<std::size_t>(k) + 1].residuals[static_cast<std::size_t>(r)] -
-                                     residuals[r]) / steps[static_cast<std::size_t>(k)];
+        for (int k = 0; k < n; ++k) {
+          const auto ku = static_cast<std::size_t>(k), ru = static_cast<std::size_t>(r);
+          const double ahead = out[ku + 1].residuals[ru];
+          jacobians[0][r * n + k] = back[ku] != 0 ? (ahead - out[back[ku]].residuals[ru]) / (2.0 * steps[ku])
+                                                  : (ahead - residuals[r]) / steps[ku];
+        }
     }
     return true;
   }
 
  private:
   Run& run_;
+  bool central_;
 };
 
 class Watch final : public ceres::IterationCallback {
@@ -157,13 +174,13 @@ class Watch final : public ceres::IterationCallback {
 };
 
 // Levenberg-Marquardt from x within the bounds; the best design lands in the run.
-void leastSquares(Run& run, std::vector<double> x) {
+void leastSquares(Run& run, std::vector<double> x, bool central) {
   run.setStage("moindres carrés");
   const DesignSpace& space = run.evaluator().space();
   ceres::Problem::Options problemOptions;
   problemOptions.cost_function_ownership = ceres::DO_NOT_TAKE_OWNERSHIP;
   ceres::Problem problem(problemOptions);
-  CentsCost cost(run);
+  CentsCost cost(run, central);
   problem.AddResidualBlock(&cost, nullptr, x.data());
   for (int k = 0; k < space.size(); ++k) {
     const Variable& v = space.variables()[static_cast<std::size_t>(k)];
@@ -178,10 +195,10 @@ void leastSquares(Run& run, std::vector<double> x) {
   options.minimizer_type = ceres::TRUST_REGION;
   options.trust_region_strategy_type = ceres::LEVENBERG_MARQUARDT;
   options.linear_solver_type = ceres::DENSE_QR;
-  options.max_num_iterations = 200;
-  options.function_tolerance = 1e-14;
-  options.gradient_tolerance = 1e-14;
-  options.parameter_tolerance = 1e-12;
+  options.max_num_iterations = 100;
+  options.function_tolerance = 1e-9;
+  options.gradient_tolerance = 1e-12;
+  options.parameter_tolerance = 1e-10;
   options.logging_type = ceres::SILENT;
   options.callbacks.push_back(&watch);
   ceres::Solver::Summary summary;
@@ -235,35 +252,55 @@ void withNlopt(Run& run, nlopt::algorithm algorithm, const char* stage, std::vec
 }  // namespace
 
 Sensitivity sensitivity(Evaluator& evaluator, const std::vector<double>& x) {
+  // Central differences over half a millimetre either way: a fingering that a variable moves the
+  // same way whichever way the variable goes (a junction moved off a bend of the bore changes the
+  // bore's shape both ways) is not one that the variable can tune.
+  constexpr double kSpan = 50.0;  // finite-difference steps
   const DesignSpace& space = evaluator.space();
-  std::vector<double> steps;
-  const auto xs = withSteps(space, x.data(), steps);
+  const int n = space.size();
+  std::vector<std::vector<double>> xs;
+  std::vector<double> width(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    const Variable& v = space.variables()[static_cast<std::size_t>(k)];
+    const double up = std::min(x[static_cast<std::size_t>(k)] + kSpan * v.step, v.upper);
+    const double down = std::max(x[static_cast<std::size_t>(k)] - kSpan * v.step, v.lower);
+    xs.push_back(x);
+    xs.back()[static_cast<std::size_t>(k)] = up;
+    xs.push_back(x);
+    xs.back()[static_cast<std::size_t>(k)] = down;
+    width[static_cast<std::size_t>(k)] = up - down;
+  }
   std::vector<Evaluation> out;
   evaluator.evaluateAll(xs, out);
   const int fingerings = space.instrument().fingerings();
-  const int n = space.size();
+  auto slope = [&](int i, int k) {
+    const auto u = static_cast<std::size_t>(2 * k), d = u + 1;
+    const double w = width[static_cast<std::size_t>(k)];
+    const double s = w > 0.0 ? (static_cast<double>(out[u].figures[static_cast<std::size_t>(i)].cents) -
+                                out[d].figures[static_cast<std::size_t>(i)].cents) / w
+                             : 0.0;
+    return std::isfinite(s) ? s : 0.0;
+  };
   Sensitivity s;
   s.perMillimetre.assign(static_cast<std::size_t>(fingerings) + 1, 0.0);
   std::vector<int> fitted;
+  s.barely.assign(static_cast<std::size_t>(fingerings) + 1, false);
   for (int i = 1; i <= fingerings; ++i) {
-    double squares = 0.0;
+    double squares = 0.0, smooth = 0.0;
     for (int k = 0; k < n; ++k) {
-      const double slope = (static_cast<double>(out[static_cast<std::size_t>(k) + 1].figures[static_cast<std::size_t>(i)].cents) -
-                            out[0].figures[static_cast<std::size_t>(i)].cents) / steps[static_cast<std::size_t>(k)];
-      if (std::isfinite(slope)) squares += slope * slope;
+      squares += slope(i, k) * slope(i, k);
+      if (!space.variables()[static_cast<std::size_t>(k)].bend) smooth += slope(i, k) * slope(i, k);
     }
     s.perMillimetre[static_cast<std::size_t>(i)] = std::sqrt(squares);
-    if (evaluator.objective().weight[static_cast<std::size_t>(i)] > 0.0) fitted.push_back(i);
+    if (evaluator.objective().weight[static_cast<std::size_t>(i)] > 0.0) {
+      fitted.push_back(i);
+      s.barely[static_cast<std::size_t>(i)] = std::sqrt(smooth) < kBarelyMovable;
+    }
   }
   if (!fitted.empty() && n > 0) {
     Eigen::MatrixXd J(static_cast<Eigen::Index>(fitted.size()), n);
     for (std::size_t r = 0; r < fitted.size(); ++r)
-      for (int k = 0; k < n; ++k) {
-        const auto i = static_cast<std::size_t>(fitted[r]);
-        const double slope = (static_cast<double>(out[static_cast<std::size_t>(k) + 1].figures[i].cents) - out[0].figures[i].cents) /
-                             steps[static_cast<std::size_t>(k)];
-        J(static_cast<Eigen::Index>(r), k) = std::isfinite(slope) ? slope : 0.0;
-      }
+      for (int k = 0; k < n; ++k) J(static_cast<Eigen::Index>(r), k) = slope(fitted[r], k);
     const Eigen::JacobiSVD<Eigen::MatrixXd> svd(J);
     for (Eigen::Index k = 0; k < svd.singularValues().size(); ++k) s.singularValues.push_back(svd.singularValues()(k));
   }
@@ -282,19 +319,30 @@ SearchResult search(Evaluator& evaluator, const std::vector<double>& x0, const S
   auto remaining = [&] { return settings.budget - run.evaluations(); };
   const double before = run.best().worst;
 
-  leastSquares(run, run.bestX());
+  leastSquares(run, run.bestX(), false);
   result.stages.push_back("moindres carrés (Levenberg-Marquardt) : écart le plus grand " + std::to_string(before) +
                           " -> " + std::to_string(run.best().worst) + " cent");
-  const bool stalled =
-      settings.globalWhenStalled && !run.done() && run.best().worst > std::max(settings.tolerance, 0.1);
+  // Forward differences mislead the search where the effect of a variable turns (a junction on
+  // a bend of the bore, a resonance crossing a sample of the sweep): stalled short of the
+  // tolerance, it starts again with central differences.
+  auto stalledAt = [&](double limit) { return !run.done() && run.best().worst > limit; };
+  if (stalledAt(settings.tolerance) && !run.stopped() && remaining() > 0) {
+    const double stalledWorst = run.best().worst;
+    leastSquares(run, run.bestX(), true);
+    result.stages.push_back("moindres carrés, différences centrées : " + std::to_string(stalledWorst) + " -> " +
+                            std::to_string(run.best().worst) + " cent");
+  }
+  const bool stalled = settings.globalWhenStalled && stalledAt(std::max(settings.tolerance, 0.1));
   if ((settings.global || stalled) && !run.stopped() && remaining() > 0) {
     const double beforeGlobal = run.best().worst;
-    withNlopt(run, nlopt::GN_DIRECT_L, "recherche globale", run.bestX(),
-              std::min(remaining() / 2, 200L * std::max(1, evaluator.space().size())));
+    // Asked for, the global stage may take half the budget; when the local stage merely stalls,
+    // a shorter look around.
+    const long share = (settings.global ? 200L : 40L) * std::max(1, evaluator.space().size());
+    withNlopt(run, nlopt::GN_DIRECT_L, "recherche globale", run.bestX(), std::min(remaining() / 2, share));
     result.stages.push_back("recherche globale (DIRECT-L) : " + std::to_string(beforeGlobal) + " -> " +
                             std::to_string(run.best().worst) + " cent");
     if (!run.stopped() && remaining() > 0) {
-      leastSquares(run, run.bestX());
+      leastSquares(run, run.bestX(), true);
       result.stages.push_back("moindres carrés depuis le meilleur point : " + std::to_string(run.best().worst) + " cent");
     }
   }

@@ -25,6 +25,11 @@ namespace accord {
 struct Sensitivity {
   std::vector<double> perMillimetre;  // per fingering 1..NTESS: cents per unit of the variables
   std::vector<double> singularValues;  // of the Jacobian of the fitted fingerings, largest first
+  // The fingerings the variables can barely move: less than kBarelyMovable cents per unit from
+  // the variables that move them the same way forth and back, the positions of holes on a bend
+  // of the bore left aside (the all-closed fingering, whose note depends on the bore more than
+  // on the holes, is the usual one).
+  std::vector<bool> barely;
 };
 constexpr double kBarelyMovable = 1.0;  // cents per millimetre
 Sensitivity sensitivity(Evaluator& evaluator, const std::vector<double>& x);

@@ -35,18 +35,6 @@ bool computeFile(const std::string& path, std::vector<FingeringFigures>& figures
 
 namespace {
 
-std::string padded(std::string text, std::size_t width) {
-  // Widths count characters, not the bytes of accented letters.
-  std::size_t characters = 0;
-  for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
-  if (characters < width) text.append(width - characters, ' ');
-  return text;
-}
-
-std::string right(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
 // Which kinds of variables, in words.
 std::string variablesInWords(const TuningChoice& c) {
   std::vector<std::string> kinds;
@@ -77,7 +65,7 @@ int tune(const Settings& settings, Console& console, const std::atomic<bool>* st
     if (j > instrument.holes()) {
       console.say(" Erreur : --fixe " + std::to_string(j) + " : l'instrument n'a que " +
                   std::to_string(instrument.holes()) + " trous.");
-      return 2;
+      return kUsage;
     }
   }
   const std::string output = settings.output.empty() ? defaultOutput(settings.instrument, "accorde") : settings.output;
@@ -91,7 +79,7 @@ int tune(const Settings& settings, Console& console, const std::atomic<bool>* st
   const std::vector<Variable> variables = tuningVariables(instrument, settings.choice, settings.limits);
   if (variables.empty()) {
     console.say(" Erreur : aucune variable à ajuster (tous les trous sont fixés ?).");
-    return 2;
+    return kUsage;
   }
   DesignSpace space(instrument, variables, settings.limits);
   const std::vector<double> start(variables.size(), 0.0);
@@ -102,19 +90,27 @@ int tune(const Settings& settings, Console& console, const std::atomic<bool>* st
   // Which fingerings the variables can move at all.
   Evaluator probe(space, objective);
   const Sensitivity s = sensitivity(probe, start);
+  // With the bore length fixed, a fingering that closes every hole plays a note the bore sets:
+  // the holes move it only through their closed chimneys, or by reshaping the bore where they
+  // sit on a bend of it.
+  auto allClosed = [&](int i) {
+    for (int j = 1; j <= instrument.holes(); ++j)
+      if (!instrument.isJunctionOnly(j) && instrument.asRead().fing.IDOIGT(i, j) != 1) return false;
+    return true;
+  };
   bool anyBarely = false;
   for (int i = 1; i <= fingerings; ++i) {
-    if (objective.weight[static_cast<std::size_t>(i)] == 0.0) continue;
-    const double slope = s.perMillimetre[static_cast<std::size_t>(i)];
-    if (slope >= kBarelyMovable) continue;
+    const bool bore = !settings.choice.length && allClosed(i);
+    if (objective.weight[static_cast<std::size_t>(i)] == 0.0 || (!s.barely[static_cast<std::size_t>(i)] && !bore)) continue;
     if (!anyBarely) {
-      console.say(" Doigtés que les variables choisies bougent à peine (moins de " + fixed(kBarelyMovable, 0) +
-                  " cent par mm) :");
+      console.say(" Doigtés que les variables choisies bougent à peine :");
       anyBarely = true;
     }
-    std::string advice = settings.choice.length ? "" : " ; libérez la longueur de la perce (--longueur) pour l'accorder";
-    console.say("   doigté " + std::to_string(i) + " (" + instrument.note(i) + ") : " + fixed(slope, 2) +
-                " cent par mm" + (settings.keepAll ? "" : ", laissé hors de l'ajustement") + advice);
+    const std::string why = bore ? "tous ses trous sont fermés, sa note tient à la perce"
+                                 : fixed(s.perMillimetre[static_cast<std::size_t>(i)], 2) + " cent par mm";
+    const std::string advice = settings.choice.length ? "" : " ; libérez la longueur de la perce (--longueur) pour l'accorder";
+    console.say("   doigté " + std::to_string(i) + " (" + instrument.note(i) + ") : " + why +
+                (settings.keepAll ? "" : ", laissé hors de l'ajustement") + advice);
     if (!settings.keepAll) objective.weight[static_cast<std::size_t>(i)] = 0.0;
   }
   if (!s.singularValues.empty()) {

@@ -11,6 +11,8 @@ namespace accord {
 // Exit statuses.
 constexpr int kDone = 0;
 constexpr int kFileError = 1;
+constexpr int kUsage = 2;
+constexpr int kNothingToDo = 3;  // calibration: the measures cannot fix the parameters
 constexpr int kInterrupted = 130;
 
 // Tunes settings.instrument and writes the result; returns the exit status.
