@@ -5,12 +5,11 @@
 // Unless the user names them, the parameters are chosen by the data among those of the
 // mouthpiece kind: the reed parameters EXC3 to EXC8 for a reed (IACC > 0), the opening EXC4 for
 // an embouchure opening (IACC = 0), the outer-correction factors EXC9 and EXC10 for a side
-// embouchure (IACC < 0). The one that moves the measured fingerings most is taken first; a
-// second is added when it moves them too (at least a tenth as much) and differently enough to
-// be told apart (the cosine of the angle between the two effects below 0.95): otherwise the data
-// could not say which of the two to change. A parameter whose 10 % change moves the measured
-// fingerings by less than half a cent (the precision of a measure) is not calibrated: the
-// measures cannot fix it.
+// embouchure (IACC < 0). The one that moves the measured fingerings most is taken first. A
+// second is added when the part of its effect that the first cannot make (its effect times the
+// sine of the angle between the two effects) is itself measurable: otherwise the data could not
+// say which of the two to change. An effect is measurable when a 10 % change of the parameter
+// moves the measured fingerings by half a cent (the precision of a measure) or more.
 
 #include "calibration.h"
 
@@ -27,8 +26,6 @@ namespace accord {
 namespace {
 
 constexpr double kRelativeStep = 1e-3;  // of the parameter, for the finite differences
-constexpr double kSecondAtLeast = 0.1;  // of the first one's effect
-constexpr double kToldApart = 0.95;     // largest |cosine| between two effects
 constexpr double kLeastEffect = 0.05;   // cents for 1 % of a parameter
 
 float parameter(const vexa::Excitation& e, int k) {
@@ -127,14 +124,15 @@ int calibrate(const Settings& settings, Console& console, const std::atomic<bool
     std::string why = " EXC" + std::to_string(pool[order[0]]) + " change le plus la justesse des doigtés mesurés";
     for (std::size_t r = 1; r < order.size(); ++r) {
       const std::size_t a = order[0], b = order[r];
-      if (size[b] < kSecondAtLeast * size[a] || size[b] < kLeastEffect) break;
+      if (size[b] < kLeastEffect) break;
       double dot = 0.0;
       for (std::size_t i = 0; i < effect[a].size(); ++i) dot += effect[a][i] * effect[b][i];
       const double cosine = dot / (size[a] * size[b]);
-      if (std::fabs(cosine) < kToldApart) {
+      const double own = size[b] * std::sqrt(std::max(0.0, 1.0 - cosine * cosine));
+      if (own >= kLeastEffect) {
         chosen.push_back(pool[b]);
-        why += " ; EXC" + std::to_string(pool[b]) + " agit aussi, autrement (cosinus " + fixed(cosine, 2) +
-               " entre leurs effets)";
+        why += " ; EXC" + std::to_string(pool[b]) + " agit aussi, autrement (" + fixed(own, 3) +
+               " cent pour 1 % que EXC" + std::to_string(pool[a]) + " ne peut pas donner)";
         break;
       }
       why += " ; EXC" + std::to_string(pool[b]) + " agit presque comme EXC" + std::to_string(pool[a]) + " (cosinus " +
