@@ -121,6 +121,18 @@ if is_program MiboEdit; then
     fail "MiboEdit ended with status $status: $(cat "$scratch/editor/editor.log")"
 fi
 
+if is_program miboaccord; then
+  # The installed tuner works on a copy of an installed example in a folder of its own, writes
+  # the tuned copy beside it and leaves the example as it was.
+  mkdir -p "$scratch/tuner"
+  cp "$examples/flute.dat" "$scratch/tuner/flute.dat"
+  (cd "$scratch/tuner" && "$root/bin/miboaccord" flute.dat --budget 300 < /dev/null > tuner.log 2>&1)
+  status=$?
+  [ "$status" -eq 0 ] || fail "miboaccord on flute.dat: status $status: $(cat "$scratch/tuner/tuner.log")"
+  [ -s "$scratch/tuner/flute-accorde.dat" ] || fail "miboaccord wrote no flute-accorde.dat"
+  cmp -s "$scratch/tuner/flute.dat" "$examples/flute.dat" || fail "miboaccord changed the file it read"
+fi
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed"
   exit 1
