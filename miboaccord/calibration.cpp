@@ -168,6 +168,10 @@ int calibrate(const Settings& settings, Console& console, const std::atomic<bool
   }
 
   std::ostream& out = console.out();
+  std::string summary = "fichier\t" + output + "\n";
+  for (int k : chosen)
+    summary += "parametre\tEXC" + std::to_string(k) + "\t" + vexa::freeFormat(parameter(m.exc, k)).substr(1) + "\t" +
+               vexa::freeFormat(calibrated.EXC[static_cast<std::size_t>(k)]).substr(1) + "\n";
   out << " Paramètre           Avant           Après\n";
   for (int k : chosen)
     out << " " << padded("EXC" + std::to_string(k), 9) << right(vexa::freeFormat(parameter(m.exc, k)), 16)
@@ -181,6 +185,8 @@ int calibrate(const Settings& settings, Console& console, const std::atomic<bool
     out << right(std::to_string(i), 7) << "  " << padded(instrument.note(i), 6) << right(signedFixed(jmes, 2), 16)
         << right(signedFixed(before.figures[k].cents, 2), 16) << right(signedFixed(after[k].cents, 2), 16)
         << (measured[k] ? "" : "   (non retenu)") << '\n';
+    summary += "doigte\t" + std::to_string(i) + "\t" + instrument.note(i) + "\t" + fixed(before.figures[k].cents, 4) + "\t" +
+               fixed(after[k].cents, 4) + "\t" + fixed(jmes, 4) + "\t" + (measured[k] ? "1" : "0") + "\n";
     if (measured[k]) {
       squaresBefore += std::pow(before.figures[k].cents - jmes, 2);
       squaresAfter += std::pow(after[k].cents - jmes, 2);
@@ -191,6 +197,10 @@ int calibrate(const Settings& settings, Console& console, const std::atomic<bool
       << fixed(std::sqrt(squaresAfter / count), 3) << " cent après, en " << result.evaluations << " calculs.\n Écrit : "
       << output << "\n";
   out.flush();
+  if (!settings.summaryFile.empty() && !writeSummary(settings.summaryFile, summary, result.interrupted, message)) {
+    console.say(message);
+    return kFileError;
+  }
   if (result.interrupted) {
     console.say(" Arrêté : le meilleur ajustement trouvé est écrit.");
     return kInterrupted;

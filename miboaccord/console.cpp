@@ -43,10 +43,18 @@ void Console::settle() {
 void Console::progress(const Progress& p) {
   const auto now = std::chrono::steady_clock::now();
   const bool newStage = lastStage_ != p.stage;
-  const auto wait = terminal_ ? std::chrono::milliseconds(100) : std::chrono::milliseconds(2000);
+  const auto wait = terminal_ ? std::chrono::milliseconds(100)
+                   : machine_ ? std::chrono::milliseconds(200)
+                              : std::chrono::milliseconds(2000);
   if (!newStage && now - last_ < wait) return;
   last_ = now;
   lastStage_ = p.stage;
+  if (machine_) {
+    err_ << "PROGRES " << p.evaluations << ' ' << p.budget << ' ' << fixed(p.worst, 4) << ' ' << fixed(p.rms, 4) << ' '
+         << fixed(p.seconds, 2) << ' ' << p.stage << '\n'
+         << std::flush;
+    return;
+  }
   const std::string text = " " + std::string(p.stage) + " : " + std::to_string(p.evaluations) + " calculs, pire écart " +
                            fixed(p.worst, 3) + " cent, écart quadratique " + fixed(p.rms, 3) + " cent, " +
                            fixed(p.seconds, 1) + " s";

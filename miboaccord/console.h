@@ -1,7 +1,9 @@
 #pragma once
 // What miboaccord tells the user: results on standard output, messages and the progress of the
 // search on standard error. On a terminal the progress line is rewritten in place; otherwise it
-// becomes plain lines, at most one every two seconds and one at each change of stage.
+// becomes plain lines, at most one every two seconds and one at each change of stage. For a
+// program that follows the search (the editor), "PROGRES evaluations budget worst rms seconds
+// stage" lines, five a second.
 
 #include <chrono>
 #include <ostream>
@@ -13,7 +15,8 @@ namespace accord {
 
 class Console {
  public:
-  Console(std::ostream& out, std::ostream& err, bool terminal) : out_(out), err_(err), terminal_(terminal) {}
+  Console(std::ostream& out, std::ostream& err, bool terminal, bool machine = false)
+      : out_(out), err_(err), terminal_(terminal && !machine), machine_(machine) {}
 
   std::ostream& out() { return out_; }
   // A message line on standard error, after the progress line is cleared.
@@ -26,6 +29,7 @@ class Console {
   std::ostream& out_;
   std::ostream& err_;
   bool terminal_;
+  bool machine_;  // progress as "PROGRES" lines, five a second
   bool lineOpen_ = false;
   std::string lastStage_;
   std::chrono::steady_clock::time_point last_{};

@@ -20,7 +20,9 @@ std::atomic<bool> stopRequested{false};
 
 extern "C" void onInterrupt(int) {
   stopRequested = true;
-  std::signal(SIGINT, SIG_DFL);  // a second Ctrl+C ends the program at once (the file stays whole)
+  // A second one ends the program at once (the file written is still whole, or not yet there).
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
 }
 
 }  // namespace
@@ -42,7 +44,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::signal(SIGINT, onInterrupt);
-  accord::Console console(std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+  std::signal(SIGTERM, onInterrupt);  // a program following the search stops it the same way
+  accord::Console console(std::cout, std::cerr, isatty(STDERR_FILENO) != 0, settings.machineProgress);
   return settings.calibrate ? accord::calibrate(settings, console, &stopRequested)
                             : accord::tune(settings, console, &stopRequested);
 }

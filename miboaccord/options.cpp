@@ -133,6 +133,11 @@ bool parseOptions(const std::vector<std::string>& args, Settings& s, std::string
     } else if (a == "--cibles") {
       if (!value(v) || v.empty()) return fail("--cibles attend un nom de fichier");
       s.targetsFile = v;
+    } else if (a == "--progres" || a == "--progrès") {
+      s.machineProgress = true;
+    } else if (a == "--resume" || a == "--résumé") {
+      if (!value(v) || v.empty()) return fail("--resume attend un nom de fichier");
+      s.summaryFile = v;
     } else if (a == "--tous") {
       s.keepAll = true;
     } else if (a == "--calibrer") {
@@ -225,6 +230,10 @@ Calibration :
 
 Autres :
   --sortie FICHIER     fichier écrit
+  --progres            lignes de progrès pour un programme (« PROGRES calculs budget pire rms
+                       secondes étape »)
+  --resume FICHIER     les résultats en lignes pour un programme (« doigte », « trou »,
+                       « parametre », champs séparés par des tabulations)
   --aide               ce texte
   --version            la version
 

@@ -23,6 +23,8 @@ struct Settings {
   std::vector<int> parameters;    // --parametres EXC5,EXC8 (k of EXCk)
   std::vector<int> measured;      // --mesures 1,3,5 (fingerings); empty: all
   bool help = false, version = false;
+  bool machineProgress = false;  // --progres: progress as lines a program reads
+  std::string summaryFile;       // --resume FILE: the results as lines a program reads
 };
 
 // Reads the arguments after the program name. False with one French message on a bad option.

@@ -98,6 +98,7 @@ class Run {
     if (!progress_) return;
     Progress p;
     p.evaluations = evaluations();
+    p.budget = settings_.budget;
     p.worst = best_.worst;
     p.rms = best_.rms;
     p.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();

@@ -42,7 +42,7 @@ struct SearchSettings {
 };
 
 struct Progress {
-  long evaluations = 0;
+  long evaluations = 0, budget = 0;
   double worst = 0.0, rms = 0.0;  // of the best design so far, cents
   double seconds = 0.0;
   const char* stage = "";

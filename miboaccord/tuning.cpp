@@ -33,6 +33,17 @@ bool computeFile(const std::string& path, std::vector<FingeringFigures>& figures
   return true;
 }
 
+bool writeSummary(const std::string& path, const std::string& lines, bool interrupted, std::string& message) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << lines << "etat\t" << (interrupted ? "arrete" : "termine") << '\n';
+  out.flush();
+  if (!out) {
+    message = " Erreur : impossible d'écrire le résumé " + path + ".";
+    return false;
+  }
+  return true;
+}
+
 namespace {
 
 // Which kinds of variables, in words.
@@ -141,11 +152,14 @@ int tune(const Settings& settings, Console& console, const std::atomic<bool>* st
   }
 
   std::ostream& out = console.out();
+  std::string summary = "fichier\t" + output + "\n";
   out << " Doigté  Note    Avant (cents)  Après (cents)  Cible (cents)\n";
   double worst = 0.0;
   for (int i = 1; i <= fingerings; ++i) {
     const auto k = static_cast<std::size_t>(i);
     const bool fitted = objective.weight[k] > 0.0;
+    summary += "doigte\t" + std::to_string(i) + "\t" + instrument.note(i) + "\t" + fixed(before.figures[k].cents, 4) + "\t" +
+               fixed(after[k].cents, 4) + "\t" + fixed(objective.target[k], 4) + "\t" + (fitted ? "1" : "0") + "\n";
     out << right(std::to_string(i), 7) << "  " << padded(instrument.note(i), 6) << right(signedFixed(before.figures[k].cents, 3), 15)
         << right(signedFixed(after[k].cents, 3), 15) << right(signedFixed(objective.target[k], 3), 15)
         << (fitted ? "" : "   (hors ajustement)") << (after[k].found ? "" : "   (aucune résonance)") << '\n';
@@ -157,6 +171,8 @@ int tune(const Settings& settings, Console& console, const std::atomic<bool>* st
     const double height = (static_cast<double>(tuned.HTROU[static_cast<std::size_t>(j)]) - instrument.asRead().holes.HTROU(j)) * 1e3;
     out << right(std::to_string(j), 5) << right(signedFixed(space.positionChange(tuned, j), 3), 15)
         << right(signedFixed(space.diameterChange(tuned, j), 3), 15) << right(signedFixed(height, 3), 14) << '\n';
+    summary += "trou\t" + std::to_string(j) + "\t" + fixed(space.positionChange(tuned, j), 4) + "\t" +
+               fixed(space.diameterChange(tuned, j), 4) + "\t" + fixed(height, 4) + "\n";
   }
   const double longer = (static_cast<double>(tuned.LSEG[1]) - instrument.asRead().bore.LSEG(1)) * 1e3;
   if (settings.choice.length) out << " Longueur de la perce : " << signedFixed(longer, 3) << " mm\n";
@@ -171,6 +187,10 @@ int tune(const Settings& settings, Console& console, const std::atomic<bool>* st
   out << "\n Écart le plus grand des doigtés ajustés : " << fixed(worst, 3) << " cent, en " << result.evaluations
       << " calculs.\n Écrit : " << output << " (vexa4 sur ce fichier donne ces écarts « après »).\n";
   out.flush();
+  if (!settings.summaryFile.empty() && !writeSummary(settings.summaryFile, summary, result.interrupted, message)) {
+    console.say(message);
+    return kFileError;
+  }
   if (result.interrupted) {
     console.say(" Arrêté : le meilleur instrument trouvé est écrit.");
     return kInterrupted;

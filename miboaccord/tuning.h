@@ -18,6 +18,11 @@ constexpr int kInterrupted = 130;
 // Tunes settings.instrument and writes the result; returns the exit status.
 int tune(const Settings& settings, Console& console, const std::atomic<bool>* stop);
 
+// Writes the lines of --resume: "fichier", then "parametre", "doigte" and "trou" lines, fields
+// separated by TABs, and last "etat" with "termine" or "arrete". False with a French message.
+[[nodiscard]] bool writeSummary(const std::string& path, const std::string& lines, bool interrupted,
+                                std::string& message);
+
 // The figures the engine's run over all fingerings gives for an instrument file, fingerings
 // 1..NTESS (index 0 unused). False with the engine's message when the file is refused.
 [[nodiscard]] bool computeFile(const std::string& path, std::vector<FingeringFigures>& figures,

@@ -79,6 +79,40 @@ TEST(Program, BadCommandLinesGetOneFrenchMessageAndStatusTwo) {
   EXPECT_FALSE(std::filesystem::exists(testing::example("flute-accorde")));
 }
 
+TEST(Program, ProgressAndSummaryLinesForAProgramThatFollows) {
+  ScratchFolder folder;
+  std::filesystem::copy_file(testing::example("flute"), folder.file("flute.dat"));
+  const Finished r = runProgram(folder, "flute.dat --progres --resume resume.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream err(r.err);
+  std::string line;
+  int progress = 0;
+  while (std::getline(err, line)) {
+    if (line.rfind("PROGRES ", 0) != 0) continue;
+    std::istringstream words(line.substr(8));
+    long evaluations = 0, budget = 0;
+    double worst = 0.0, rms = 0.0, seconds = 0.0;
+    std::string stage;
+    EXPECT_TRUE(words >> evaluations >> budget >> worst >> rms >> seconds >> stage) << line;
+    EXPECT_EQ(budget, 20000);
+    ++progress;
+  }
+  EXPECT_GE(progress, 1);
+  std::istringstream summary(testing::readText(folder.file("resume.txt")));
+  int fingerings = 0, holes = 0;
+  std::string last;
+  while (std::getline(summary, line)) {
+    const std::string kind = line.substr(0, line.find('\t'));
+    fingerings += kind == "doigte";
+    holes += kind == "trou";
+    last = line;
+  }
+  EXPECT_EQ(fingerings, 11);
+  EXPECT_EQ(holes, 10);
+  EXPECT_EQ(last, "etat\ttermine");
+  EXPECT_TRUE(std::filesystem::exists(folder.file("flute-accorde.dat")));
+}
+
 TEST(Program, AMissingOrUnreadableInstrumentIsStatusOne) {
   ScratchFolder folder;
   std::ofstream(folder.file("broken.dat")) << "Instrument\nAIR\n1.2 101325. 1.4\n";
