@@ -1,13 +1,12 @@
 #include "calcul.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include "boxes.h"
 #include "frmconsole.h"
 #include "frmmibo.h"
+#include "programs.h"
 
 namespace miboedit {
 
@@ -26,11 +25,6 @@ QString engineProgramName() {
 #else
   return QStringLiteral("vexa4");
 #endif
-}
-
-QStringList engineLocations(const std::string& cheminDepart) {
-  return {fromLocal(cheminDepart) + engineProgramName(),
-          QDir(QCoreApplication::applicationDirPath()).filePath(engineProgramName())};
 }
 
 frmConsole* runEngine(frmMibo& main) {
@@ -52,19 +46,15 @@ frmConsole* runEngine(frmMibo& main) {
   QDir::setCurrent(folder);
 
   // The engine, in its own console.
-  QString program;
-  const QStringList candidates = engineLocations(doc.cheminDepart);
-  for (const QString& c : candidates) {
-    if (QFileInfo(c).isFile()) {
-      program = c;
-      break;
-    }
-  }
+  const tk::ProgramLocation engine =
+      tk::locateProgram(engineProgramName(), tk::companionFolders(folder));
+  const QString& program = engine.path;
   if (program.isEmpty()) {
     tk::messageBox(&main,
                    QStringLiteral("Le programme de calcul %1 est introuvable. Il a été cherché "
-                                  "ici :\n%2")
-                       .arg(engineProgramName(), candidates.join(QLatin1Char('\n'))),
+                                  "dans le dossier de départ, à côté de MiboEdit puis dans les "
+                                  "dossiers du PATH :\n%2")
+                       .arg(engineProgramName(), engine.searched.join(QLatin1Char('\n'))),
                    tk::Buttons::Ok, tk::Icon::Critical, kRunTitle);
     return nullptr;
   }

@@ -8,7 +8,6 @@
 // Also the "?" menu's help box.
 
 #include <QString>
-#include <QStringList>
 #include <string>
 
 class QWidget;
@@ -21,13 +20,10 @@ class frmMibo;
 // Name of the engine's program on this platform ("vexa4", "vexa4.exe" on Windows).
 QString engineProgramName();
 
-// Where the engine is looked for, in order: cheminDepart, then the folder of the editor's own
-// executable.
-QStringList engineLocations(const std::string& cheminDepart);
-
 // The click on "CALCULER". Returns the console of the run, or nullptr when nothing was started
 // (no file opened: nothing is written; merge failed; engine missing or not startable), after a
-// French message box that says why.
+// French message box that says why. The engine is looked for in cheminDepart, then beside the
+// editor's executable, then on the PATH (tk::locateProgram).
 frmConsole* runEngine(frmMibo& main);
 
 // Menu "?" / "Aide".

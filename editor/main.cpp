@@ -1,14 +1,18 @@
 // MiboEdit: the geometry editor of woodwind instruments. `MiboEdit FILE` opens FILE at start as
-// "Ouvrir ..." would; without an argument nothing is read.
+// "Ouvrir ..." would; without an argument nothing is read. --help and --version answer on the
+// terminal.
 
 #include <QApplication>
 #include <QFileInfo>
+#include <iostream>
 
+#include "commandline.h"
 #include "document.h"
 #include "frmmibo.h"
 #include "windows.h"
 
 int main(int argc, char* argv[]) {
+  if (const auto status = miboedit::answerInformationOptions(argc, argv, std::cout)) return *status;
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("MiboEdit"));
 

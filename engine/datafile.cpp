@@ -257,9 +257,11 @@ class InstrumentReader {
     group([&] {
       Excitation& e = m_.exc;
       e.IACC = integer("IACC");
+      e.firstLine = r_.lastLine();
       float* exc[] = {&e.EXC1, &e.EXC2, &e.EXC3, &e.EXC4, &e.EXC5, &e.EXC6,
                       &e.EXC7, &e.EXC8, &e.EXC9, &e.EXC10, &e.EXC11};
       for (int k = 0; k < 11; ++k) *exc[k] = real("EXC" + std::to_string(k + 1));
+      e.lastLine = r_.lastLine();
     });
     comment("LIB1");
     CriteriaParameters& c = m_.crit;

@@ -12,6 +12,9 @@
 
 namespace vexa {
 
+// The name under which the engine reads its instrument, in its current folder.
+inline constexpr const char* kInstrumentFile = "mibo25.dat";
+
 struct ReadOutcome {
   bool ok = false;
   std::string message;  // one console line, starting with a blank, when !ok
@@ -20,6 +23,6 @@ struct ReadOutcome {
 
 // Reads items 1 to 44 into a cleared model. The model's counts are those of the file
 // (no exit segment appended yet). Line ends may be LF or CRLF.
-ReadOutcome readInstrument(std::istream& in, const std::string& fileName, Model& m);
+[[nodiscard]] ReadOutcome readInstrument(std::istream& in, const std::string& fileName, Model& m);
 
 }  // namespace vexa

@@ -74,6 +74,7 @@ struct Excitation {
   int IACC = 0;
   float EXC1 = 0, EXC2 = 0, EXC3 = 0, EXC4 = 0, EXC5 = 0, EXC6 = 0;
   float EXC7 = 0, EXC8 = 0, EXC9 = 0, EXC10 = 0, EXC11 = 0;
+  int firstLine = 0, lastLine = 0;  // where the line of values stands in the instrument file
 };
 
 // Weights and parameters of the playing-quality criteria.
@@ -160,6 +161,13 @@ struct Model {
   FingeringResult res;
   int KCHOIX = 0;
 };
+
+// The hole count a routine works on: NTROU held to 0..kHoleCapacity, so that every hole and
+// segment index stays inside its table.
+inline int holesInTables(int NTROU) { return NTROU < 0 ? 0 : NTROU > kHoleCapacity ? kHoleCapacity : NTROU; }
+
+// The top segment, at the mouthpiece end: NTROU + 1, segment 1 when there is no hole.
+inline int topSegment(int NTROU) { return holesInTables(NTROU) + 1; }
 
 // Clears every table of the model over its whole capacity.
 void clearModel(Model& m);

@@ -10,6 +10,7 @@
 #include "acoustics/ltrans.h"
 #include "acoustics/perce.h"
 #include "acoustics/propag.h"
+#include "acoustics/sweep.h"
 #include "criteria/emiss.h"
 #include "criteria/librte.h"
 #include "criteria/opoil.h"
@@ -20,7 +21,6 @@
 #include "criteria/timbre.h"
 #include "criteria/volume.h"
 #include "criteria/zero.h"
-#include "format.h"
 #include "precision.h"
 #include "scale.h"
 
@@ -72,7 +72,7 @@ void applyCorrections(Model& m, int i) {
 
 }  // namespace
 
-bool prepare(Model& m, std::string& message) {
+bool prepare(Model& m, const std::string& fileName, std::string& message) {
   gamme(m.fing.FREF, m.fing.ITEMP, m.fing.NTESSG, m.fing.NTESSB, m.fing.WDEG);
   perce(m.NTROU, m.bore, m.holes);
   // An open hole of zero corrected length and zero taper has no defined termination: the
@@ -81,7 +81,7 @@ bool prepare(Model& m, std::string& message) {
     applyCorrections(m, i);
     for (int j = 1; j <= m.NTROU; ++j) {
       if (m.holes.ETAT(j) == 0.0f && m.holes.LCORRIGE(j) == 0.0f && m.holes.CONT(j) == 0.0f) {
-        message = " Erreur dans mibo25.dat, ligne " + std::to_string(m.fing.rowLine(i)) + " : le trou " +
+        message = " Erreur dans " + fileName + ", ligne " + std::to_string(m.fing.rowLine(i)) + " : le trou " +
                   std::to_string(j) + " est ouvert dans le doigté " + std::to_string(i) + " (" +
                   noteText(m.fing.NOTE(i)) +
                   ") alors qu'il n'a aucune dimension (longueur corrigée et conicité nulles) ; "
@@ -94,86 +94,82 @@ bool prepare(Model& m, std::string& message) {
   return true;
 }
 
-void resonancePass(Model& m, int i, ResultFiles& files, std::ostream& console) {
+void resonancePass(Model& m, int i, FingeringRecord& record) {
   FingeringResult& r = m.res;
   Fingerings& f = m.fing;
   const Excitation& e = m.exc;
   Sweep& s = m.sweep;
+  Messages& log = record.messages;
+  record.fingering = i;
+  log.clear();
   const int IDG = f.IDEGRE(i);
-  console << formatA(f.NOTE(i), 11) << '\n';
   applyCorrections(m, i);
-  console << " CLINT=" << formatF(r.CLINT, 10, 5) << " CLOUT=" << formatF(r.CLOUT, 10, 5) << '\n';
+  log.add(MessageKind::Corrections, 0, r.CLINT, r.CLOUT);
 
   r.OREF = f.WDEG(IDG);
   anche(r.OREF, e, m.air.RHOA, r.MA, r.KA);
   const float WMIN = static_cast<float>(0.7f * static_cast<double>(r.OREF));
   const float WMAX = static_cast<float>(3.2f * static_cast<double>(r.OREF));
-  for (int j = 1; j <= s.NBAL; ++j) {
-    r.OMEGA = static_cast<float>(WMIN + j * (static_cast<double>(WMAX) - WMIN) / s.NBAL);
-    propag(m.air, r.OMEGA, m.NTROU, m.bore, m.waves);
-    ltrans(m.NTROU, m.holes, m.CEXT, m.bore, m.air.RHOA, r.OMEGA, r.MA, r.KA, e.EXC1, e.EXC2, m.waves,
-           r.ZRV, r.ZIM);
-    s.AB(j) = r.OMEGA;
-    s.OR(j) = r.ZIM;
-    if (m.KCHOIX >= 1) writeCurvePoint(files.zim, r.OMEGA, r.ZIM);
+  for (int j = 1; j <= s.NBAL; ++j)
+    s.AB(j) = static_cast<float>(WMIN + j * (static_cast<double>(WMAX) - WMIN) / s.NBAL);
+  // ZIM at every point, as propag then ltrans give it; the waves are evaluated anew at OTUBE.
+  sweepImpedance(m.air, m.NTROU, m.CEXT, m.bore, m.holes, r.MA, r.KA, e.EXC1, e.EXC2, s.AB, s.NBAL, s.OR,
+                 r.ZRV, m.waves);
+  if (s.NBAL >= 1) {
+    r.OMEGA = s.AB(s.NBAL);
+    r.ZIM = s.OR(s.NBAL);
   }
-  zero(s.NBAL, s, m.modes, m.zeroMemory, console);
-  proxi(r.OREF, m.modes, r.IMODE, r.CENTS, r.SJUS, r.OTUBE, console);
-  console << " OREF,OTUBE,CENTS =" << formatF(r.OREF, 15, 2) << formatF(r.OTUBE, 15, 2)
-          << formatF(r.CENTS, 15, 2) << '\n';
+  record.firstSampleSignless = s.NBAL >= 1 && !(s.OR(1) > 0.0f || s.OR(1) < 0.0f);
+  zero(s.NBAL, s, m.modes, m.zeroMemory, log);
+  record.signAfter = m.zeroMemory.currentSign;
+  proxi(r.OREF, m.modes, r.IMODE, r.CENTS, r.SJUS, r.OTUBE, log);
+  log.add(MessageKind::Intonation, 0, r.OREF, r.OTUBE, r.CENTS);
 
   propag(m.air, r.OTUBE, m.NTROU, m.bore, m.waves);
   anche(r.OTUBE, e, m.air.RHOA, r.MA, r.KA);
   r.OMEGAR = static_cast<float>(std::sqrt(static_cast<double>(r.KA) / r.MA));
-  console << " MA=" << formatE(r.MA, 10, 5) << " KA=" << formatE(r.KA, 10, 5) << " OMEGAR="
-          << formatE(r.OMEGAR, 10, 5) << '\n';
+  log.add(MessageKind::Reed, 0, r.MA, r.KA, r.OMEGAR);
   float unusedZIM = 0.0f;
   ltrans(m.NTROU, m.holes, m.CEXT, m.bore, m.air.RHOA, r.OTUBE, r.MA, r.KA, e.EXC1, e.EXC2, m.waves,
          r.ZRVP, unusedZIM);
+  record.sweep = s;
+  record.res = r;
 }
 
-void criteriaPass(Model& m, int i, ResultFiles& files, std::ostream& console) {
+void criteriaPass(Model& m, int i, FingeringRecord& record) {
   FingeringResult& r = m.res;
-  Fingerings& f = m.fing;
   Profile& p = m.profile;
   const Air& a = m.air;
   const CriteriaParameters& c = m.crit;
+  Messages& log = record.messages;
   opoil(m.NTROU, m.bore, m.waves, p.NPTS, p, a.PATM, a.GAMMA, r.DEBIT, r.PEMB, r.ESTO);
-  const int NTOT = p.NPTS * m.NSEG;
-  if (NTOT > kProfileCapacity)
-    console << " attention, les tableaux ab, or, xabs et press sont di  trop petit pour le tronconnement utilise\n";
-  if (m.KCHOIX >= 1) {
-    for (int j = 1; j <= NTOT && j <= kProfileCapacity; ++j) {
-      writeCurvePoint(files.press, p.XABS(j), magnitude(p.PRESS(j)));
-    }
-  }
+  record.profilePoints = p.NPTS * m.NSEG;
+  if (record.profilePoints > kProfileCapacity) log.add(MessageKind::ProfileTooLong);
   pertes(r.OTUBE, m.NTROU, m.bore, m.holes, m.waves, a.RHOA, r.ZRVP, a.RHOC, r.PUITOT, r.ZRE, r.PCR, r.PCV,
-         console);
-  surten(r.PUITOT, r.ESTO, r.OTUBE, r.Q, console);
-  emiss(r.Q, r.OTUBE, c.EMI1, c.EMI2, r.ESTOCA, r.EMI, console, files.out);
+         log);
+  surten(r.PUITOT, r.ESTO, r.OTUBE, r.Q, log);
+  emiss(r.Q, r.OTUBE, c.EMI1, c.EMI2, r.ESTOCA, r.EMI, log);
   volume(r.PUITOT, r.ESTO, r.ESTOCA, r.PCR, r.PRAYR, r.VOL);
-  timbre(r.OTUBE, m.modes, r.STIM, console);
+  timbre(r.OTUBE, m.modes, r.STIM, log);
   librte(r.MA, r.KA, m.exc.EXC1, m.exc.EXC2, r.CLOUT, r.OTUBE, m.modes, m.NTROU, m.bore, m.holes, m.waves, c,
-         a.RHOA, r.SLIB, console);
+         a.RHOA, r.SLIB, log);
   satis(r.SJUS, r.STIM, r.VOL, r.EMI, r.SLIB, c, kVREF, kEREF, r.SCRIT);
 
   const float block[] = {r.SJUS, r.CLINT, r.ZRE, r.PCR, r.PRAYR, r.SCRIT, r.OREF, r.OTUBE,
                          r.CLOUT, r.Q, r.PCV, r.STIM, r.CENTS, r.DEBIT, r.ESTOCA, r.SLIB};
   for (float v : block) {
     if (!std::isfinite(v)) {
-      const std::string warning = " ATTENTION, DES RESULTATS DU DOIGTE " + std::to_string(i) +
-                                  " NE SONT PAS DEFINIS (ECRITS EN ETOILES)";
-      console << warning << '\n';
-      files.out << warning << '\n';
+      log.add(MessageKind::UndefinedResults, i);
       break;
     }
   }
-  writeResultBlock(files.out, f.NOTE(i), r);
-  f.CENTSD(i) = r.CENTS;
-  if (m.KCHOIX <= 0) {
-    writePitchLine(files.pitch, i, f.IDEGRE(i), f.NOTE(i), f.JMES(i), f.CENTSD(i));
-    writeJustessLine(files.justess, i, f.JMES(i), f.CENTSD(i));
-  }
+  record.profile = p;
+  record.res = r;
+}
+
+void computeFingering(Model& m, int i, FingeringRecord& record) {
+  resonancePass(m, i, record);
+  criteriaPass(m, i, record);
 }
 
 }  // namespace vexa

@@ -1,6 +1,7 @@
 #include "results.h"
 
 #include "format.h"
+#include "precision.h"
 
 namespace vexa {
 
@@ -51,6 +52,29 @@ void writeResultBlock(std::ostream& out, const NoteName& note, const FingeringRe
   out << formatX(11) << formatF(r.CENTS, 11, 1) << formatE(r.DEBIT, 11, 2)
       << formatE(r.ESTOCA, 11, 2) << formatX(11) << formatE(r.SLIB, 11, 2) << '\n';
   out << kDottedLine << '\n';
+}
+
+void reportFingering(const FingeringRecord& record, Model& m, ResultFiles& files, std::ostream& console) {
+  Fingerings& f = m.fing;
+  const int i = record.fingering;
+  const FingeringResult& r = record.res;
+  console << formatA(f.NOTE(i), 11) << '\n';
+  for (int k = 1; k <= record.messages.size(); ++k) {
+    const Message& message = record.messages(k);
+    writeMessage(message, console);
+    if (alsoInResults(message.kind)) writeMessage(message, files.out);
+  }
+  if (m.KCHOIX >= 1) {
+    for (int j = 1; j <= record.sweep.NBAL; ++j) writeCurvePoint(files.zim, record.sweep.AB(j), record.sweep.OR(j));
+    for (int j = 1; j <= record.profilePoints && j <= kProfileCapacity; ++j)
+      writeCurvePoint(files.press, record.profile.XABS(j), magnitude(record.profile.PRESS(j)));
+  }
+  writeResultBlock(files.out, f.NOTE(i), r);
+  f.CENTSD(i) = r.CENTS;
+  if (m.KCHOIX <= 0) {
+    writePitchLine(files.pitch, i, f.IDEGRE(i), f.NOTE(i), f.JMES(i), f.CENTSD(i));
+    writeJustessLine(files.justess, i, f.JMES(i), f.CENTSD(i));
+  }
 }
 
 void writeCurvePoint(std::ostream& out, float x, float y) {

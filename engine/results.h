@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model.h"
+#include "passes.h"
 
 namespace vexa {
 
@@ -29,6 +30,12 @@ void writeResultBlock(std::ostream& out, const NoteName& note, const FingeringRe
 
 // "zim.out" and "press.out" lines: two E12.5 fields separated by two blanks.
 void writeCurvePoint(std::ostream& out, float x, float y);
+
+// Everything fingering record shows, in the order the passes produced it: its note line and
+// console messages; in "mibo25.out" the warnings that go there and its result block; its
+// impedance curve and pressure profile (one-fingering run, KCHOIX >= 1) or its intonation lines
+// (all fingerings). Keeps its CENTS in CENTSD.
+void reportFingering(const FingeringRecord& record, Model& m, ResultFiles& files, std::ostream& console);
 
 // The intonation lines of fingering i, in " pitch.out" and "justess.out".
 void writePitchLine(std::ostream& out, int i, int IDG, const NoteName& note, float JMES, float CENTS);

@@ -5,16 +5,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 #include <string>
 
 #include "datafile.h"
+#include "ordered.h"
 #include "passes.h"
 #include "results.h"
 
 namespace vexa {
 namespace {
-
-constexpr const char* kDataFile = "mibo25.dat";
 
 // The answer at the prompt: the first value typed, in free format (blank lines are skipped).
 enum class Answer { Integer, NotInteger, NoInput };
@@ -72,16 +72,16 @@ void completeModel(Model& m) {
 }
 
 int runEngine(std::istream& keyboard, std::ostream& console, Model& m) {
-  std::ifstream data(kDataFile, std::ios::binary);
+  std::ifstream data(kInstrumentFile, std::ios::binary);
   if (!data) {
-    console << " Erreur : le fichier " << kDataFile
+    console << " Erreur : le fichier " << kInstrumentFile
             << " est introuvable (ou illisible) dans le dossier courant." << std::endl;
     return 1;
   }
   clearModel(m);
   // The whole file is read and checked before any result file is touched, so that a bad
   // instrument never replaces the results of an earlier run with a half-written echo.
-  const ReadOutcome read = readInstrument(data, kDataFile, m);
+  const ReadOutcome read = readInstrument(data, kInstrumentFile, m);
   if (!read.ok) {
     console << read.message << std::endl;
     return 1;
@@ -97,7 +97,7 @@ int runEngine(std::istream& keyboard, std::ostream& console, Model& m) {
 
   completeModel(m);
   files.out.flush();
-  if (!prepare(m, message)) {
+  if (!prepare(m, kInstrumentFile, message)) {
     console << message << std::endl;
     return 1;
   }
@@ -128,14 +128,15 @@ int runEngine(std::istream& keyboard, std::ostream& console, Model& m) {
   }
   // The editor may read the result files while the engine runs: each fingering's lines reach the
   // files whole as soon as it is computed, and stay whole if the run is killed.
-  for (int i = first; i <= f.NTESS; ++i) {
-    resonancePass(m, i, files, console);
-    criteriaPass(m, i, files, console);
+  // The fingerings are computed on two cores when there are two, and written in order.
+  const int threads = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+  computeInOrder(m, first, f.NTESS, threads, [&](const FingeringRecord& record) {
+    reportFingering(record, m, files, console);
     // Whole lines reach the files and a console window fingering by fingering, so a run that is
     // watched or stopped shows everything computed so far.
     for (std::ofstream* s : {&files.out, &files.zim, &files.press, &files.justess, &files.pitch}) s->flush();
     console.flush();
-  }
+  });
 
   console << "Press Enter to Continue." << std::endl;
   std::string line;

@@ -58,9 +58,11 @@ void expectLineWidths(const std::string& text, std::size_t width, const char* fi
   }
 }
 
+vexa::FingeringRecord record;
+
 void computeFingering(vexa::Model& m, int i, MemoryFiles& mem, std::ostream& console) {
-  vexa::resonancePass(m, i, mem.files, console);
-  vexa::criteriaPass(m, i, mem.files, console);
+  vexa::computeFingering(m, i, record);
+  vexa::reportFingering(record, m, mem.files, console);
 }
 
 }  // namespace
@@ -79,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vexa::writeResultsHeader(mem.files.out);
   vexa::completeModel(model);
   std::string message;
-  if (!vexa::prepare(model, message)) {
+  if (!vexa::prepare(model, "mibo25.dat", message)) {
     if (message.rfind(" Erreur", 0) != 0) fault("prepare", message);
     return 0;
   }

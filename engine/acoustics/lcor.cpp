@@ -10,13 +10,12 @@
 
 #include <cmath>
 
+#include "acoustics/endcorrection.h"
+
 namespace vexa {
 
 namespace {
 constexpr float kHalf = 0.5f;
-constexpr float kOuterEnd = 0.35f;          // 0.7 times the outer radius
-constexpr float kInnerEnd = 1.3f;
-constexpr float kInnerEndNarrowing = 0.9f;
 constexpr float kPad = 0.65f;
 constexpr float kPadExponent = 0.39f;
 constexpr float kClosedKey = 0.001f;        // metres added under a closed pad
@@ -36,8 +35,8 @@ void lcor(int NTROU, const Bore& bore, Holes& holes) {
                                                 (DL + kDiameterGuard)));
     const double dmin = DL <= D0 ? DL : D0;
     const double deff = e * dmin + (1.0 - e) * DL;
-    const double cIn = open * kHalf * deff * (kInnerEnd - kInnerEndNarrowing * deff / Dj);
-    const double cOut = open * kOuterEnd * D0;
+    const double cIn = innerEndCorrection(open, deff, Dj);
+    const double cOut = outerEndCorrection(open, D0);
 
     double cPad = 0.0;
     double cKey = 0.0;

@@ -9,13 +9,12 @@
 
 #include <cmath>
 
+#include "acoustics/endcorrection.h"
+
 namespace vexa {
 
 namespace {
 constexpr float kHalf = 0.5f;
-constexpr float kOuterEnd = 0.35f;
-constexpr float kInnerEnd = 1.3f;
-constexpr float kInnerEndNarrowing = 0.9f;
 }  // namespace
 
 void lcorem(int IDG, int NTESSG, int IACC, float P4, float P5, float P6, float P7, float P8,
@@ -24,14 +23,13 @@ void lcorem(int IDG, int NTESSG, int IACC, float P4, float P5, float P6, float P
     CLINT = 0.0f;
     CLOUT = 0.0f;
   } else if (IACC == 0) {
-    const double d = P7;
-    CLINT = static_cast<float>(kHalf * d * (kInnerEnd - kInnerEndNarrowing * d / P8));
-    CLOUT = static_cast<float>(kOuterEnd * static_cast<double>(P6));
+    CLINT = static_cast<float>(innerEndCorrection(1.0, P7, P8));
+    CLOUT = static_cast<float>(outerEndCorrection(1.0, P6));
   } else {
     const float e = static_cast<float>(std::exp(-static_cast<double>(P9) / P5));
     const double dmin = P5 <= P4 ? P5 : P4;
     const double deff = dmin * e + static_cast<double>(P5) * (1.0 - e);
-    CLINT = static_cast<float>(kHalf * deff * (kInnerEnd - kInnerEndNarrowing * deff / P8));
+    CLINT = static_cast<float>(innerEndCorrection(1.0, deff, P8));
     CLOUT = static_cast<float>(kHalf * static_cast<double>(P6) *
                                ((IDG - kHalf * static_cast<double>(NTESSG)) * P10 + P11));
   }

@@ -19,6 +19,7 @@
 #include "acoustics/ltrans.h"
 
 #include <cmath>
+#include "acoustics/flow.h"
 #include "precision.h"
 
 namespace vexa {
@@ -80,7 +81,7 @@ void ltrans(int NTROU, const Holes& holes, float CEXT, const Bore& bore, float R
     const Complex M4 = single(wide(E2inv) * (cont * (wide(v) + 1.0) + jk) * holeSection);
     const double cons = bore.CONS(i);
     const Complex M5 = single(static_cast<double>(bore.SSEG(i)) *
-                              (wide(waves.AS(i)) * (jk - cons) - wide(waves.BS(i)) * (jk + cons)));
+                              gradientTerm(wide(waves.AS(i)), wide(waves.BS(i)), jk - cons, jk + cons));
     // Flow the segment above must bring down: into segment i and out through the chimney.
     const Wide Z1 = wide(M5) - wide(M3) * wide(AT) + wide(M4) * wide(waves.BT(i));
 
@@ -93,14 +94,14 @@ void ltrans(int NTROU, const Holes& holes, float CEXT, const Bore& bore, float R
   }
 
   // Mouthpiece end, x = 0 of the top segment.
-  const int NSEG = (NTROU > 0 ? NTROU : 0) + 1;
+  const int NSEG = topSegment(NTROU);
   const Wide AStop = wide(waves.AS(NSEG));
   const Wide BStop = wide(waves.BS(NSEG));
   const Wide jk = timesJ(wide(waves.KC(NSEG)));
   const double cons = bore.CONS(NSEG);
   const double section = bore.SSEG(NSEG);
   waves.PIN = single(AStop + BStop);
-  const Complex G = single(AStop * (jk - cons) - BStop * (jk + cons));
+  const Complex G = single(gradientTerm(AStop, BStop, jk - cons, jk + cons));
   const Wide jwr(0.0, static_cast<double>(W) * RHOA);
   waves.UIN = single(0.0 - (section / jwr) * wide(G));
   const Complex Zt = single(wide(waves.PIN) / wide(waves.UIN));

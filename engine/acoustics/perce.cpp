@@ -36,7 +36,7 @@ void perce(int NTROU, Bore& bore, Holes& holes) {
     }
   }
   // The top segment, above the last hole (segment 1 when there is no hole).
-  segmentSection((NTROU > 0 ? NTROU : 0) + 1, bore);
+  segmentSection(topSegment(NTROU), bore);
 }
 
 }  // namespace vexa

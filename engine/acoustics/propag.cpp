@@ -6,6 +6,10 @@
 // 1 + 1.581 (gamma - 1) / sqrt(gamma):  KC = (W / c) (1 + (1 - j) eps).
 // Each formula is carried in double; s, v, V and the temperature weight E are rounded to single
 // precision where they are formed, as are the wavenumbers.
+//
+// The loss factor takes pi as 3.14159 and the area factor pi/4 as 0.7853975, the values these
+// formulas were written with; the radiated power (rayonn) takes pi as 3.1416. Each keeps its
+// own value, since each fixes the digits of its results.
 
 #include "acoustics/propag.h"
 
@@ -20,11 +24,10 @@ constexpr float kThermalLoss = 1.581f;
 constexpr float kPi = 3.14159f;
 constexpr float kSoundSpeedPerDegree = 0.69f;
 constexpr float kSpeedOfSoundAt0C = 329.95f;
-constexpr float kQuarterPi = 0.7853975f;
 constexpr float kOne = 1.0f;
 }  // namespace
 
-void propag(const Air& air, float W, int NTROU, const Bore& bore, Waves& waves) {
+void propagationTerms(const Air& air, int NTROU, const Bore& bore, PropagationTerms& terms) {
   const int NSEG = NTROU + 1;
 
   double LTOT = 0.0;
@@ -34,7 +37,6 @@ void propag(const Air& air, float W, int NTROU, const Bore& bore, Waves& waves) 
   const double F = kOne + kThermalLoss * (static_cast<double>(s) - kOne / static_cast<double>(s));
   const float v = static_cast<float>(std::sqrt(static_cast<double>(air.ETA)));
   const double B = F * v;
-  const float V = static_cast<float>(std::sqrt(2.0 * W * air.RHOA));
 
   double below = 0.0;  // LSEG(1) + ... + LSEG(i), accumulated as i climbs
   for (int i = 1; i <= NSEG; ++i) {
@@ -43,10 +45,21 @@ void propag(const Air& air, float W, int NTROU, const Bore& bore, Waves& waves) 
     const float E = static_cast<float>(std::exp(-static_cast<double>(kTemperatureDecay) * x));
     const double T = (static_cast<double>(air.TEMP1) - air.TEMP2) * E + air.TEMP2;
     const double c = kSpeedOfSoundAt0C + kSoundSpeedPerDegree * T;
-    const double D = kHalf * (static_cast<double>(bore.DLSEG(i)) + bore.D0SEG(i));
-    const double eps = (D * bore.CSEG(i) * kPi * B) / (2.0 * V * kQuarterPi * D * D);
-    const double k = W * (kOne / c);
-    waves.KC(i) = Complex(static_cast<float>(k * (kOne + eps)), static_cast<float>(-k * eps));
+    SegmentPropagation& t = terms(i);
+    t.meanDiameter = kHalf * (static_cast<double>(bore.DLSEG(i)) + bore.D0SEG(i));
+    t.lossNumerator = t.meanDiameter * bore.CSEG(i) * kPi * B;
+    t.inverseSpeed = kOne / c;
+  }
+}
+
+void propag(const Air& air, float W, int NTROU, const Bore& bore, Waves& waves) {
+  PropagationTerms terms;
+  propagationTerms(air, NTROU, bore, terms);
+  const double scale = lossScale(W, air.RHOA);
+  for (int i = 1; i <= NTROU + 1; ++i) {
+    double re, im;
+    wavenumber<double>(terms(i), W, scale, re, im);
+    waves.KC(i) = Complex(static_cast<float>(re), static_cast<float>(im));
   }
 }
 

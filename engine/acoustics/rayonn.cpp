@@ -7,6 +7,7 @@
 #include "acoustics/rayonn.h"
 
 #include <cmath>
+#include "acoustics/flow.h"
 #include "precision.h"
 
 namespace vexa {
@@ -19,16 +20,16 @@ double squaredMagnitude(Complex u) {
   return static_cast<double>(m) * m;
 }
 
+// The wavenumbers' losses take pi as 3.14159 (propag); the radiated power was written with
+// 3.1416. Each keeps its own value, since each fixes the digits of its results.
 constexpr float kPi = 3.1416f;
 
 }  // namespace
 
 void rayonn(float W, int NTROU, const Bore& bore, const Holes& holes, const Waves& waves,
             float RHOA, float RHOC, float& PUIRAY) {
-  const Wide j(0.0, 1.0);
-  if (NTROU < 0) NTROU = 0;
-  if (NTROU > kHoleCapacity) NTROU = kHoleCapacity;
-  const int NSEG = NTROU + 1;
+  NTROU = holesInTables(NTROU);
+  const int NSEG = topSegment(NTROU);
 
   PUIRAY = 0.0f;
   const float K0 = static_cast<float>(static_cast<double>(RHOA) * RHOA * W * W /
@@ -37,29 +38,28 @@ void rayonn(float W, int NTROU, const Bore& bore, const Holes& holes, const Wave
   // Outer ends of the hole chimneys; hole i takes the wavenumber of segment i.
   for (int i = 1; i <= NTROU; ++i) {
     const Complex Y(0.0f, static_cast<float>(holes.STROU(i) / (static_cast<double>(RHOA) * W)));
-    const Complex G1 = single(j * wide(waves.KC(i)) - static_cast<double>(holes.CONT(i)));
-    const Complex G2 = single(j * wide(waves.KC(i)) + static_cast<double>(holes.CONT(i)));
+    const Complex G1 = single(timesJ(wide(waves.KC(i))) - static_cast<double>(holes.CONT(i)));
+    const Complex G2 = single(timesJ(wide(waves.KC(i))) + static_cast<double>(holes.CONT(i)));
     const Complex U =
-        single(wide(Y) * (wide(waves.AT(i)) * wide(G1) - wide(waves.BT(i)) * wide(G2)));
+        single(wide(Y) * gradientTerm(wide(waves.AT(i)), wide(waves.BT(i)), wide(G1), wide(G2)));
     PUIRAY = static_cast<float>(PUIRAY + squaredMagnitude(U));
   }
 
   // Open lower end, x = LSEG(1) of segment 1.
   const Complex Y1(0.0f, static_cast<float>(bore.SSEG(1) / (static_cast<double>(RHOA) * W)));
-  const Complex t = single(j * wide(waves.KC(1)) * static_cast<double>(bore.LSEG(1)));
+  const Complex t = single(timesJ(wide(waves.KC(1))) * static_cast<double>(bore.LSEG(1)));
   const double C1 = bore.CONS(1);
-  const Complex M1 = single(std::exp(wide(t)) * (C1 * (wide(t) - 1.0) + j * wide(waves.KC(1))));
-  const Complex M2 = single(std::exp(-wide(t)) * (C1 * (wide(t) + 1.0) + j * wide(waves.KC(1))));
+  const Complex M1 = single(std::exp(wide(t)) * (C1 * (wide(t) - 1.0) + timesJ(wide(waves.KC(1)))));
+  const Complex M2 = single(std::exp(-wide(t)) * (C1 * (wide(t) + 1.0) + timesJ(wide(waves.KC(1)))));
   const Complex Uend =
       single(wide(Y1) * (wide(waves.AS(1)) * wide(M1) - wide(waves.BS(1)) * wide(M2)));
 
   // Mouthpiece end, x = 0 of segment NSEG: the input flow UIN of the wave solution.
   const Complex Y2 = single(-static_cast<double>(bore.SSEG(NSEG)) /
-                            (j * static_cast<double>(W) * static_cast<double>(RHOA)));
-  const Wide jk = j * wide(waves.KC(NSEG));
+                            Wide(0.0, static_cast<double>(W) * static_cast<double>(RHOA)));
+  const Wide jk = timesJ(wide(waves.KC(NSEG)));
   const double CN = bore.CONS(NSEG);
-  const Complex Uin =
-      single(wide(Y2) * (wide(waves.AS(NSEG)) * (jk - CN) - wide(waves.BS(NSEG)) * (jk + CN)));
+  const Complex Uin = single(wide(Y2) * gradientTerm(wide(waves.AS(NSEG)), wide(waves.BS(NSEG)), jk - CN, jk + CN));
 
   PUIRAY = static_cast<float>(K0 * ((squaredMagnitude(Uend) + PUIRAY) + squaredMagnitude(Uin)));
 }

@@ -7,19 +7,16 @@
 
 namespace vexa {
 
-void emiss(float Q, float OTUBE, float EMI1, float EMI2, float& ESTOCA, float& EMI,
-           std::ostream& console, std::ostream& results) {
+void emiss(float Q, float OTUBE, float EMI1, float EMI2, float& ESTOCA, float& EMI, Messages& log) {
   if (EMI2 == 0.0f) {
-    console << " ATTENTION, EMI2 NUL: CRITERE D EMISSION MIS A 0\n";
+    log.add(MessageKind::NoEmissionScale);
     ESTOCA = 0.0f;
   } else {
     const float e =
         static_cast<float>(static_cast<double>(EMI1) / EMI2 -
                            static_cast<double>(OTUBE) / (static_cast<double>(EMI2) * Q));
     if (!(e >= 0.0f)) {  // a zero Q (no bandwidth defined) counts as an infinite bandwidth
-      const char* const warning = " ATTENTION, L AUTO ENTRETIEN NE PEUT AVOIR LIEU!\n";
-      console << warning;
-      results << warning;
+      log.add(MessageKind::CannotSpeak);
       ESTOCA = 0.0f;
     } else {
       ESTOCA = e;

@@ -23,20 +23,19 @@ namespace vexa {
 
 void librte(float MA, float KA, float EXC1, float EXC2, float CLOUT, float OTUBE,
             const Modes& modes, int NTROU, const Bore& bore, const Holes& holes, const Waves& waves,
-            const CriteriaParameters& crit, float RHOA, float& SLIB, std::ostream& console) {
-  const Wide i(0.0, 1.0);
-  const int n = NTROU < 0 ? 0 : NTROU > kHoleCapacity ? kHoleCapacity : NTROU;
-  const int NSEG = n + 1;
+            const CriteriaParameters& crit, float RHOA, float& SLIB, Messages& log) {
+  const int n = holesInTables(NTROU);
+  const int NSEG = topSegment(NTROU);
   const double S1 = bore.SSEG(NSEG);
 
   // Reflection at the lower end of the mouthpiece segment.
   const Complex E3 =
-      single(std::exp(i * wide(waves.KC(NSEG)) * static_cast<double>(bore.LSEG(NSEG))));
+      single(std::exp(timesJ(wide(waves.KC(NSEG))) * static_cast<double>(bore.LSEG(NSEG))));
   Complex PT, V;
   if (n >= 1) {
     PT = single(wide(waves.AS(n)) + wide(waves.BS(n)));
     const Complex E1 =
-        single(std::exp(i * wide(waves.KC(n)) * static_cast<double>(holes.LCORRIGE(n))));
+        single(std::exp(timesJ(wide(waves.KC(n))) * static_cast<double>(holes.LCORRIGE(n))));
     const Complex W = single(wide(E1) * wide(waves.AT(n)) - wide(waves.BT(n)) / wide(E1));
     V = single((wide(waves.AS(n)) - wide(waves.BS(n))) * (bore.SSEG(n) / S1) -
                (holes.STROU(n) / S1) * wide(W));
@@ -46,9 +45,9 @@ void librte(float MA, float KA, float EXC1, float EXC2, float CLOUT, float OTUBE
   }
   const Complex R = single((wide(PT) - wide(V)) / (wide(PT) + wide(V)));
 
-  const Complex CM = single(static_cast<double>(EXC1) * std::exp(i * static_cast<double>(EXC2)));
+  const Complex CM = single(static_cast<double>(EXC1) * std::exp(Wide(0.0, EXC2)));
   const Complex X = single(Wide(1.0, 0.0) / wide(E3) - wide(E3) * wide(R));
-  const Complex ZD = single(i * 4.0 * wide(R) / (wide(X) * wide(X)));
+  const Complex ZD = single(timesJ(4.0 * wide(R)) / (wide(X) * wide(X)));
 
   const float cm2 = static_cast<float>(std::norm(wide(CM)));
   const bool noCoupling = cm2 == 0.0f;
@@ -58,9 +57,9 @@ void librte(float MA, float KA, float EXC1, float EXC2, float CLOUT, float OTUBE
 
   const bool couplingUsed = crit.LIB3 != 0.0f || crit.LIB4 != 0.0f;
   if (noCoupling && (couplingUsed || crit.LIB5 != 0.0f))
-    console << " ATTENTION, EXC1 NUL: LES TERMES DE COUPLAGE DE LA LIBERTE SONT NEGLIGES\n";
+    log.add(MessageKind::FreedomWithoutCoupling);
   if (noFlow && couplingUsed && !noCoupling)
-    console << " ATTENTION, DEBIT D ENTREE NUL: LES TERMES EN ZT DE LA LIBERTE SONT NEGLIGES\n";
+    log.add(MessageKind::FreedomWithoutInputFlow);
 
   float t[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
   if (crit.LIB1 != 0.0f)
@@ -87,13 +86,12 @@ void librte(float MA, float KA, float EXC1, float EXC2, float CLOUT, float OTUBE
     }
     sum += static_cast<double>(term) * term;
   }
-  if (undefinedTerm) console << " ATTENTION, UN TERME DE LA LIBERTE EST INDEFINI: IL EST NEGLIGE\n";
+  if (undefinedTerm) log.add(MessageKind::FreedomUndefinedTerm);
   const float spread = static_cast<float>(std::sqrt(sum));
 
   const double slope = modes.NZ >= 1 ? static_cast<double>(OTUBE) * modes.PZERO(1) : 0.0;
   if (slope == 0.0 || !std::isfinite(slope)) {
-    if (spread != 0.0f)
-      console << " ATTENTION, PENTE DU PREMIER MODE NULLE OU ABSENTE: LIBERTE MISE A 0\n";
+    if (spread != 0.0f) log.add(MessageKind::FreedomWithoutSlope);
     SLIB = 0.0f;
     return;
   }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <ostream>
-
+#include "messages.h"
 #include "model.h"
 
 namespace vexa {
@@ -11,6 +10,6 @@ namespace vexa {
 // frequency change the five weighted controls LIB1 .. LIB5 produce together.
 void librte(float MA, float KA, float EXC1, float EXC2, float CLOUT, float OTUBE,
             const Modes& modes, int NTROU, const Bore& bore, const Holes& holes, const Waves& waves,
-            const CriteriaParameters& crit, float RHOA, float& SLIB, std::ostream& console);
+            const CriteriaParameters& crit, float RHOA, float& SLIB, Messages& log);
 
 }  // namespace vexa

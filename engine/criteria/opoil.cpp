@@ -15,10 +15,7 @@ namespace vexa {
 
 void opoil(int NTROU, const Bore& bore, const Waves& waves, int NPTS, Profile& profile, float PATM,
            float GAMMA, float& DEBIT, float& PEMB, float& ESTO) {
-  if (NTROU < 0) NTROU = 0;
-  if (NTROU > kHoleCapacity) NTROU = kHoleCapacity;
-  const int NSEG = NTROU + 1;
-  const Wide i(0.0, 1.0);
+  const int NSEG = topSegment(NTROU);
 
   ESTO = 0.0f;
   float X0 = 0.0f;  // distance from the input to the mouthpiece-side end of segment j
@@ -32,7 +29,7 @@ void opoil(int NTROU, const Bore& bore, const Waves& waves, int NPTS, Profile& p
     for (int m = 1; m <= NPTS; ++m) {
       ++k;
       const float x = static_cast<float>(m * static_cast<double>(h));
-      const Wide E = wide(single(i * KC * static_cast<double>(x)));
+      const Wide E = wide(single(timesJ(KC) * static_cast<double>(x)));
       const double radius = 1.0 + CONS * x;  // relative to the radius at x = 0
       const Complex p = single((AS * std::exp(E) + BS * std::exp(-E)) / radius);
       if (k <= kProfileCapacity) {

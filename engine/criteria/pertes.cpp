@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "acoustics/flow.h"
 #include "acoustics/rayonn.h"
 #include "precision.h"
 
@@ -16,21 +17,20 @@ namespace vexa {
 
 void pertes(float OTUBE, int NTROU, const Bore& bore, const Holes& holes, const Waves& waves,
             float RHOA, float ZRVP, float RHOC, float& PUITOT, float& ZRE, float& PCR, float& PCV,
-            std::ostream& console) {
-  const Wide i(0.0, 1.0);
-  const int n = (NTROU < 0 ? 0 : NTROU > kHoleCapacity ? kHoleCapacity : NTROU) + 1;
+            Messages& log) {
+  const int n = topSegment(NTROU);
 
   const float YC = static_cast<float>(bore.SSEG(n) / (static_cast<double>(OTUBE) * RHOA));
-  const Complex KP = single(i * wide(waves.KC(n)) - static_cast<double>(bore.CONS(n)));
-  const Complex KM = single(i * wide(waves.KC(n)) + static_cast<double>(bore.CONS(n)));
-  const Complex D = single(wide(waves.AS(n)) * wide(KP) - wide(waves.BS(n)) * wide(KM));
-  const Complex U = single(i * static_cast<double>(YC) * wide(D));
+  const Complex KP = single(timesJ(wide(waves.KC(n))) - static_cast<double>(bore.CONS(n)));
+  const Complex KM = single(timesJ(wide(waves.KC(n))) + static_cast<double>(bore.CONS(n)));
+  const Complex D = single(gradientTerm(wide(waves.AS(n)), wide(waves.BS(n)), wide(KP), wide(KM)));
+  const Complex U = single(timesJ(static_cast<double>(YC) * wide(D)));
   const float absU = magnitude(U);
 
   double RU = 0.0, PUIVIS = 0.0;
   const bool noFlow = absU == 0.0f;
   if (noFlow) {
-    console << " ATTENTION, DEBIT D ENTREE NUL: PERTES VISQUEUSES NULLES ET ZRE MIS A 0\n";
+    log.add(MessageKind::NoInputFlow);
   } else {
     RU = 2.0 / (static_cast<double>(absU) * absU);
     PUIVIS = ZRVP / RU;
@@ -41,7 +41,7 @@ void pertes(float OTUBE, int NTROU, const Bore& bore, const Holes& holes, const 
 
   PUITOT = static_cast<float>(PUIVIS + PUIRAY);
   if (PUITOT == 0.0f) {
-    console << " ATTENTION, PUISSANCE DISSIPEE NULLE: PCR ET PCV MIS A 0\n";
+    log.add(MessageKind::NoDissipatedPower);
     PCV = 0.0f;
     PCR = 0.0f;
   } else {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <ostream>
-
+#include "messages.h"
 #include "model.h"
 
 namespace vexa {
@@ -11,6 +10,6 @@ namespace vexa {
 // and wall-loss shares PCR and PCV, and the equivalent input resistance ZRE.
 void pertes(float OTUBE, int NTROU, const Bore& bore, const Holes& holes, const Waves& waves,
             float RHOA, float ZRVP, float RHOC, float& PUITOT, float& ZRE, float& PCR, float& PCV,
-            std::ostream& console);
+            Messages& log);
 
 }  // namespace vexa

@@ -9,7 +9,7 @@
 namespace vexa {
 
 void proxi(float target, const Modes& modes, int& IMODE, float& CENTS, float& SJUS, float& OTUBE,
-           std::ostream& console) {
+           Messages& log) {
   const auto& WZERO = modes.WZERO;
   int NZ = modes.NZ;
   if (NZ > kModeCapacity) NZ = kModeCapacity;
@@ -28,15 +28,13 @@ void proxi(float target, const Modes& modes, int& IMODE, float& CENTS, float& SJ
 
   if (above == 1) {
     IMODE = 1;
-    console << " !!!benin!!!, LA FREQUENCE THEORIQUE EST EN DECA DE\n"
-            << " LA FREQUENCE DU PREMIER MODE TROUVE\n";
+    log.add(MessageKind::BelowFirstMode);
   } else if (above > 1) {
     // The target lies between mode above - 1 (at or below it) and mode above.
     IMODE = (static_cast<double>(dAbove) + dBelow <= 0.0) ? above : above - 1;
   } else {
     IMODE = NZ > 0 ? NZ : 0;
-    console << " !!!grave!!!, LA FREQUENCE THEORIQUE EST AU DELA DE\n"
-            << " LA FREQUENCE DU DERNIER MODE TROUVE\n";
+    log.add(MessageKind::AboveLastMode);
   }
 
   // With no mode at all the target itself stands for the played resonance: no deviation.

@@ -4,18 +4,17 @@
 
 #include "criteria/surten.h"
 
-#include "format.h"
 
 namespace vexa {
 
-void surten(float PUITOT, float ESTO, float OTUBE, float& Q, std::ostream& console) {
+void surten(float PUITOT, float ESTO, float OTUBE, float& Q, Messages& log) {
   if (PUITOT == 0.0f) {
-    console << " ATTENTION, PUISSANCE DISSIPEE NULLE: Q MIS A 0\n";
+    log.add(MessageKind::NoQualityFactor);
     Q = 0.0f;
   } else {
     Q = static_cast<float>(static_cast<double>(ESTO) * OTUBE / PUITOT);
   }
-  console << " COEFFICIENT DE SURTENSION =" << formatF(Q, 12, 4) << '\n';
+  log.add(MessageKind::QualityFactor, 0, Q);
 }
 
 }  // namespace vexa

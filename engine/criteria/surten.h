@@ -1,10 +1,10 @@
 #pragma once
 
-#include <ostream>
+#include "messages.h"
 
 namespace vexa {
 
-// Quality factor Q = ESTO OTUBE / PUITOT of the played resonance, printed on the console.
-void surten(float PUITOT, float ESTO, float OTUBE, float& Q, std::ostream& console);
+// Quality factor Q = ESTO OTUBE / PUITOT of the played resonance, logged for the console.
+void surten(float PUITOT, float ESTO, float OTUBE, float& Q, Messages& log);
 
 }  // namespace vexa

@@ -9,7 +9,7 @@
 
 namespace vexa {
 
-void timbre(float OTUBE, const Modes& modes, float& STIM, std::ostream& console) {
+void timbre(float OTUBE, const Modes& modes, float& STIM, Messages& log) {
   STIM = 0.0f;
   const int NZ = modes.NZ > kModeCapacity ? kModeCapacity : modes.NZ;
   if (NZ <= 0 || !(OTUBE > 0.0f)) return;
@@ -21,7 +21,7 @@ void timbre(float OTUBE, const Modes& modes, float& STIM, std::ostream& console)
     if (h > FL) break;
     int mode = 0;
     float cents = 0.0f, deviation = 0.0f, nearest = 0.0f;
-    proxi(h, modes, mode, cents, deviation, nearest, console);
+    proxi(h, modes, mode, cents, deviation, nearest, log);
     STIM = STIM + deviation;
     m = k;
   }

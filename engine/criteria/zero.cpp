@@ -6,8 +6,6 @@
 
 #include "criteria/zero.h"
 
-#include "format.h"
-
 namespace vexa {
 
 namespace {
@@ -20,7 +18,7 @@ void applySign(float v, int& sign) {
 
 }  // namespace
 
-void zero(int N, const Sweep& sweep, Modes& modes, ZeroMemory& memory, std::ostream& console) {
+void zero(int N, const Sweep& sweep, Modes& modes, ZeroMemory& memory, Messages& log) {
   const auto& AB = sweep.AB;
   const auto& OR = sweep.OR;
   auto& WZERO = modes.WZERO;
@@ -47,11 +45,8 @@ void zero(int N, const Sweep& sweep, Modes& modes, ZeroMemory& memory, std::ostr
   const int NZ = found < kModeCapacity ? found : kModeCapacity;
   modes.NZ = NZ;
 
-  console << " NOMBRE DE ZEROS TROUVES=" << formatI(NZ, 8) << '\n';
-  if (found > kModeCapacity) {
-    console << " ATTENTION, " << found << " ZEROS TROUVES: SEULS LES " << kModeCapacity
-            << " PREMIERS SONT GARDES\n";
-  }
+  log.add(MessageKind::CrossingCount, NZ);
+  if (found > kModeCapacity) log.add(MessageKind::TooManyCrossings, found);
 
   for (int k = 1; k <= NZ; ++k) {
     const int i = IRESU(k);
@@ -60,9 +55,7 @@ void zero(int N, const Sweep& sweep, Modes& modes, ZeroMemory& memory, std::ostr
     const double o0 = OR(i), o1 = OR(i + 1);
     WZERO(k) = static_cast<float>((a0 * o1 - a1 * o0) / (o1 - o0));
     PZERO(k) = static_cast<float>((o1 - o0) / (a1 - a0));
-    console << " I=" << formatI(i, 6) << "AB(I)" << formatF(AB(i), 10, 1) << "AB(I+1)"
-            << formatF(AB(i + 1), 10, 1) << "ORS" << formatF(OR(i), 10, 1)
-            << formatF(OR(i + 1), 10, 1) << '\n';
+    log.add(MessageKind::Crossing, i, AB(i), AB(i + 1), OR(i), OR(i + 1));
   }
 }
 

@@ -19,6 +19,7 @@
 #include "frmpression.h"
 #include "frmversion.h"
 #include "picture.h"
+#include "scopedpath.h"
 #include "twips.h"
 #include "windowfixture.h"
 
@@ -127,12 +128,16 @@ TEST_F(RunningTheEngine, WithNoFileOpenedNothingIsWritten) {
 
 TEST_F(RunningTheEngine, MissingOrUnstartableEngineIsReported) {
   openExample("flute.dat");
-  // No engine in the start folder (nor beside the test program).
+  // No engine in the start folder, nor beside the test program, nor in the one folder of the PATH.
+  fs::create_directories(dir_ / "bin");
+  const testing::ScopedPath path(QString::fromStdString((dir_ / "bin").string()));
   EXPECT_EQ(runEngine(*main_), nullptr);
   ASSERT_EQ(dialogs_.messages.size(), 1u);
-  EXPECT_TRUE(dialogs_.messages[0].text.contains("introuvable"));
-  EXPECT_TRUE(
-      dialogs_.messages[0].text.contains(QString::fromStdString((dir_ / "vexa4").string())));
+  const QString text = dialogs_.messages[0].text;
+  EXPECT_TRUE(text.contains("introuvable"));
+  EXPECT_TRUE(text.contains("PATH"));
+  for (const fs::path& place : {dir_ / "vexa4", dir_ / "bin" / "vexa4"})
+    EXPECT_TRUE(text.contains(QString::fromStdString(place.string()))) << place;
   EXPECT_TRUE(fs::exists(dir_ / "mibo25.dat"));  // the merge came first
   EXPECT_TRUE(consoles().empty());
 
@@ -145,6 +150,23 @@ TEST_F(RunningTheEngine, MissingOrUnstartableEngineIsReported) {
   EXPECT_TRUE(dialogs_.messages[1].text.contains("n'a pas pu être lancé"));
   EXPECT_TRUE(consoles().empty());
   EXPECT_TRUE(main_->isVisible());
+}
+
+TEST_F(RunningTheEngine, AnEngineFoundOnThePathRunsInTheStartFolder) {
+  const fs::path bin = dir_ / "bin";
+  fs::create_directories(bin);
+  const fs::path engine = bin / engineProgramName().toStdString();
+  fs::copy_file(VEXA4_PATH, engine);
+  fs::permissions(engine, fs::perms::owner_all, fs::perm_options::add);
+  const testing::ScopedPath path(QString::fromStdString(bin.string()));
+  openExample("flute.dat");
+  frmConsole* c = runEngine(*main_);
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(dialogs_.messages.empty());
+  answerTheRun(c, "1");
+  EXPECT_EQ(c->exitCode(), 0);
+  EXPECT_EQ(lineCount(dir_ / "zim.out"), 300);  // the results lie in the start folder
+  EXPECT_FALSE(fs::exists(bin / "zim.out"));
 }
 
 TEST_F(RunningTheEngine, EndToEndWithTheRealEngine) {

@@ -1,19 +1,20 @@
-// Time of one fingering's two passes (301 evaluations of the air column and the criteria) on the
-// largest bundled example. Built with the project, run by hand:
+// Time of one fingering's passes on the saxophone example (13 segments) and on the 26-segment
+// reference instrument: the resonance pass alone (301 evaluations of the air column, what the
+// tuning optimiser calls), both passes, and every fingering of a run on one and on two threads.
+// Built with the project, run by hand:
 //   build/release/tests/engine/pass_benchmark
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
-#include <new>
+#include <iterator>
 #include <memory>
-#include <ostream>
-#include <streambuf>
+#include <new>
+#include <string>
 
-#include "datafile.h"
-#include "passes.h"
-#include "run.h"
+#include "engine/prepared_model.h"
+#include "ordered.h"
 
 // Every allocation of the process is counted, so the benchmark also shows that a fingering's
 // passes allocate nothing.
@@ -28,35 +29,55 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-struct NullBuffer : std::streambuf {
-  int overflow(int c) override { return c; }
+struct Instrument {
+  const char* file;  // from the source folder
+  int fingering;     // the one timed alone
 };
+const Instrument kInstruments[] = {{"examples/saxophone.dat", 7},
+                                   {"tests/engine/reference/cylindre26/mibo25.dat", 8}};
 
-void BM_FingeringPasses(benchmark::State& state) {
-  auto m = std::make_unique<vexa::Model>();
-  std::ifstream in(std::string(MIBO_SOURCE_DIR) + "/examples/saxophone.dat");
-  const vexa::ReadOutcome read = vexa::readInstrument(in, "saxophone.dat", *m);
-  if (!read.ok) {
-    state.SkipWithError(read.message.c_str());
-    return;
-  }
-  vexa::completeModel(*m);
+// The model of an instrument, read and prepared as the run sequence does before the prompt.
+std::unique_ptr<vexa::Model> prepared(benchmark::State& state, const Instrument& instrument) {
+  std::ifstream in(std::string(MIBO_SOURCE_DIR) + "/" + instrument.file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string message;
-  vexa::prepare(*m, message);
-  NullBuffer nothing;
-  std::ostream console(&nothing);
-  vexa::ResultFiles files;  // closed: the lines go nowhere
-  const int i = 7;
+  auto m = vexa::testing::preparedModel(text, message, instrument.file);
+  if (!m) state.SkipWithError(message.c_str());
+  return m;
+}
+
+// One fingering of instrument range(0) through `pass`, again and again.
+template <void (*pass)(vexa::Model&, int, vexa::FingeringRecord&)>
+void BM_Pass(benchmark::State& state) {
+  const Instrument& instrument = kInstruments[state.range(0)];
+  auto m = prepared(state, instrument);
+  if (!m) return;
+  auto record = std::make_unique<vexa::FingeringRecord>();
   const long before = allocations;
   for (auto _ : state) {
-    vexa::resonancePass(*m, i, files, console);
-    vexa::criteriaPass(*m, i, files, console);
-    benchmark::DoNotOptimize(m->res.SCRIT);
+    pass(*m, instrument.fingering, *record);
+    benchmark::DoNotOptimize(record->res.CENTS);
   }
-  state.counters["allocations_per_pass"] =
+  state.counters["allocations_per_iteration"] =
       static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+  state.SetLabel(instrument.file);
 }
-BENCHMARK(BM_FingeringPasses)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pass<vexa::resonancePass>)->Name("BM_ResonancePass")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pass<vexa::computeFingering>)->Name("BM_FingeringPasses")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Every fingering of the saxophone, records handed over in order, on range(0) threads.
+void BM_AllFingerings(benchmark::State& state) {
+  auto m = prepared(state, kInstruments[0]);
+  if (!m) return;
+  const int threads = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    float sum = 0.0f;
+    vexa::computeInOrder(*m, 1, m->fing.NTESS, threads,
+                         [&](const vexa::FingeringRecord& record) { sum += record.res.CENTS; });
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_AllFingerings)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

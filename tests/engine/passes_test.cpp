@@ -10,6 +10,7 @@
 #include "datafile.h"
 #include "engine_runner.h"
 #include "instrument_fixture.h"
+#include "prepared_model.h"
 #include "run.h"
 
 namespace vexa {
@@ -21,13 +22,9 @@ using testing::InstrumentText;
 
 // Reads a fixture and prepares the model as the run sequence does before the prompt.
 std::unique_ptr<Model> prepared(const InstrumentText& t) {
-  auto m = std::make_unique<Model>();
-  std::istringstream in(t.str());
-  const ReadOutcome r = readInstrument(in, "mibo25.dat", *m);
-  EXPECT_TRUE(r.ok) << r.message;
-  completeModel(*m);
   std::string message;
-  EXPECT_TRUE(prepare(*m, message)) << message;
+  auto m = testing::preparedModel(t.str(), message);
+  EXPECT_TRUE(m) << message;
   return m;
 }
 
@@ -45,15 +42,14 @@ TEST(ResonancePass, LosslessCylinderCrossingsFollowTheTangentFormula) {
     t.setValues("IACC", "2 0.0 0.0 0.013 0.015 100. 0.0005 2.36 0.0 0.0 0.0 1.0");
     t.setValues("DOIGTES", "'N1    '0.0\t1\t13");  // a sweep from 1290 to 5900 rad/s: three crossings
     auto m = prepared(t);
-    ResultFiles files;
-    std::ostringstream console;
-    resonancePass(*m, 1, files, console);
+    auto record = std::make_unique<FingeringRecord>();
+    resonancePass(*m, 1, *record);
 
     const double c = 329.95f + 0.69f * 25.0f;
     const double D = 0.015;
     const double L = 0.3 + (closed ? 0.0 : 0.5 * D * 0.7);
     const double step = (3.2 - 0.7) * m->res.OREF / 300.0;
-    ASSERT_EQ(m->modes.NZ, 3) << console.str();
+    ASSERT_EQ(m->modes.NZ, 3);
     for (int k = 1; k <= m->modes.NZ; ++k) {
       const double w = m->modes.WZERO(k);
       // Nearest multiple of a quarter period: even multiples are zeros of tan, odd ones poles.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/console_log.h"
+
 #include <sstream>
 
 namespace vexa {
@@ -30,24 +32,25 @@ TEST(Emiss, IsTheMarginOfTheThresholdOverTheBandwidth) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     float ESTOCA = -1.0f, EMI = -2.0f;
-    std::ostringstream console, results;
-    results << "echo\n";
-    emiss(c.Q, c.OTUBE, c.EMI1, c.EMI2, ESTOCA, EMI, console, results);
+    testing::ConsoleLog console;
+    emiss(c.Q, c.OTUBE, c.EMI1, c.EMI2, ESTOCA, EMI, console);
     EXPECT_FLOAT_EQ(ESTOCA, c.expected);
     EXPECT_EQ(EMI, ESTOCA);
     EXPECT_EQ(console.str(), c.warns ? kWarning : "");
-    EXPECT_EQ(results.str(), std::string("echo\n") + (c.warns ? kWarning : ""));
+    // The same line goes into the results file, before the block of the fingering.
+    EXPECT_EQ(console.size() == 1 && alsoInResults(console(1).kind), c.warns);
   }
 }
 
 TEST(Emiss, AZeroScaleGivesZeroAndSaysWhy) {
   float ESTOCA = -1.0f, EMI = -2.0f;
-  std::ostringstream console, results;
-  emiss(30.0f, 300.0f, 10.0f, 0.0f, ESTOCA, EMI, console, results);
+  testing::ConsoleLog console;
+  emiss(30.0f, 300.0f, 10.0f, 0.0f, ESTOCA, EMI, console);
   EXPECT_EQ(ESTOCA, 0.0f);
   EXPECT_EQ(EMI, 0.0f);
   EXPECT_EQ(console.str(), " ATTENTION, EMI2 NUL: CRITERE D EMISSION MIS A 0\n");
-  EXPECT_EQ(results.str(), "");
+  ASSERT_EQ(console.size(), 1);
+  EXPECT_FALSE(alsoInResults(console(1).kind));
 }
 
 }  // namespace vexa

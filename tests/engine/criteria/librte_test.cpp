@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/console_log.h"
+
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -50,7 +52,7 @@ struct Note {
 
 float freedom(const Note& n, std::string* console = nullptr) {
   float SLIB = -99.0f;
-  std::ostringstream out;
+  testing::ConsoleLog out;
   librte(n.MA, n.KA, n.EXC1, n.EXC2, n.CLOUT, n.OTUBE, n.modes, n.NTROU, n.bore, n.holes, n.waves,
          n.crit, n.RHOA, SLIB, out);
   if (console) *console = out.str();

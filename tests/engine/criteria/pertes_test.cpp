@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/console_log.h"
+
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -57,7 +59,7 @@ struct Balance {
 
 Balance balance(const Column& c, float ZRVP, float RHOC = kRhoC) {
   Balance b;
-  std::ostringstream out;
+  testing::ConsoleLog out;
   pertes(kOtube, 1, c.bore, c.holes, c.waves, kRho, ZRVP, RHOC, b.PUITOT, b.ZRE, b.PCR, b.PCV, out);
   b.console = out.str();
   return b;

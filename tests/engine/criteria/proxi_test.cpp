@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/console_log.h"
+
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -50,7 +52,7 @@ TEST(Proxi, ChoosesTheNearestModeAndWarnsOutsideTheirSpan) {
     SCOPED_TRACE(c.name);
     int IMODE = -1;
     float CENTS = -1.0f, SJUS = -1.0f, OTUBE = -1.0f;
-    std::ostringstream console;
+    testing::ConsoleLog console;
     proxi(c.target, modes, IMODE, CENTS, SJUS, OTUBE, console);
     EXPECT_EQ(IMODE, c.expectedMode);
     EXPECT_EQ(OTUBE, modes.WZERO(c.expectedMode));
@@ -65,7 +67,7 @@ TEST(Proxi, GivesSignedCentsAndAPlainFraction) {
   const Modes modes = makeModes({100.0f, 200.0f, 400.0f});
   int IMODE = 0;
   float CENTS = 0, SJUS = 0, OTUBE = 0;
-  std::ostringstream console;
+  testing::ConsoleLog console;
 
   proxi(200.0f, modes, IMODE, CENTS, SJUS, OTUBE, console);
   EXPECT_EQ(CENTS, 0.0f);
@@ -85,7 +87,7 @@ TEST(Proxi, AnEmptyModeListReadsNoModeAndKeepsTheTarget) {
   modes.WZERO(1) = 123.0f;  // left over from an earlier sweep: must not be taken
   int IMODE = -1;
   float CENTS = -1.0f, SJUS = -1.0f, OTUBE = -1.0f;
-  std::ostringstream console;
+  testing::ConsoleLog console;
   proxi(2764.6f, modes, IMODE, CENTS, SJUS, OTUBE, console);
   EXPECT_EQ(IMODE, 0);
   EXPECT_EQ(OTUBE, 2764.6f);
@@ -99,7 +101,7 @@ TEST(Proxi, AModeAtZeroGivesFiniteDeviations) {
   const Modes modes = makeModes({0.0f, 0.0f});
   int IMODE = 0;
   float CENTS = -1.0f, SJUS = -1.0f, OTUBE = -1.0f;
-  std::ostringstream console;
+  testing::ConsoleLog console;
   proxi(500.0f, modes, IMODE, CENTS, SJUS, OTUBE, console);
   EXPECT_EQ(IMODE, 2);
   EXPECT_EQ(OTUBE, 0.0f);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/console_log.h"
+
 #include <sstream>
 
 namespace vexa {
@@ -10,7 +12,7 @@ namespace {
 
 float quality(float PUITOT, float ESTO, float OTUBE, std::string* console = nullptr) {
   float Q = -1.0f;
-  std::ostringstream out;
+  testing::ConsoleLog out;
   surten(PUITOT, ESTO, OTUBE, Q, out);
   if (console) *console = out.str();
   return Q;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/console_log.h"
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,7 +50,7 @@ TEST(Timbre, IsTheMeanMismatchOfTheHarmonicsWithinTheModes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     float STIM = -1.0f;
-    std::ostringstream console;
+    testing::ConsoleLog console;
     timbre(1000.0f, c.modes, STIM, console);
     EXPECT_NEAR(STIM, c.expected, 1e-7f);
   }
@@ -56,11 +58,11 @@ TEST(Timbre, IsTheMeanMismatchOfTheHarmonicsWithinTheModes) {
 
 TEST(Timbre, WarnsOnlyForTheHarmonicOnTheHighestMode) {
   float STIM = -1.0f;
-  std::ostringstream console;
+  testing::ConsoleLog console;
   timbre(1000.0f, harmonics(), STIM, console);
   EXPECT_EQ(console.str(), kAbove);
 
-  std::ostringstream quiet;
+  testing::ConsoleLog quiet;
   timbre(1000.0f, makeModes({1000.0f, 2020.0f, 3030.0f, 3100.0f}), STIM, quiet);
   EXPECT_EQ(quiet.str(), "");
 }

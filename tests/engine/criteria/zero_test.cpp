@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/console_log.h"
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,7 +63,7 @@ TEST(Zero, FindsAndPlacesTheCrossingsOfTheSweep) {
     modes.WZERO.fill(99.0f);
     ZeroMemory memory;
     memory.previousSign = memory.currentSign = c.ordinates[0] < 0.0f ? -1 : 1;
-    std::ostringstream console;
+    testing::ConsoleLog console;
     zero(static_cast<int>(c.ordinates.size()), sweep, modes, memory, console);
     ASSERT_EQ(modes.NZ, c.expectedNZ);
     for (int k = 1; k <= c.expectedNZ; ++k) {
@@ -80,13 +82,13 @@ TEST(Zero, WritesTheCountAndOneLinePerCrossing) {
   Modes modes;
   ZeroMemory memory;
   memory.previousSign = memory.currentSign = -1;
-  std::ostringstream console;
+  testing::ConsoleLog console;
   zero(2, sweep, modes, memory, console);
   EXPECT_EQ(console.str(),
             " NOMBRE DE ZEROS TROUVES=       1\n"
             " I=     1AB(I)    1000.0AB(I+1)    1010.5ORS     -12.3      30.5\n");
 
-  std::ostringstream none;
+  testing::ConsoleLog none;
   zero(1, sweep, modes, memory, none);
   EXPECT_EQ(none.str(), " NOMBRE DE ZEROS TROUVES=       0\n");
 }
@@ -97,7 +99,7 @@ TEST(Zero, LeavesTheSlopesBeyondTheCountAlone) {
   modes.PZERO(2) = 7.0f;
   ZeroMemory memory;
   memory.previousSign = memory.currentSign = 1;
-  std::ostringstream console;
+  testing::ConsoleLog console;
   zero(2, sweep, modes, memory, console);
   EXPECT_EQ(modes.NZ, 1);
   EXPECT_EQ(modes.PZERO(2), 7.0f);
@@ -109,7 +111,7 @@ TEST(Zero, CarriesTheLastSignFromOneCallToTheNext) {
 
   // Leading zeros of the very first sweep count as crossings of index 0, which end the
   // interpolation loop at once.
-  std::ostringstream first;
+  testing::ConsoleLog first;
   zero(3, makeSweep({0.0f, 0.0f, 5.0f}), modes, memory, first);
   EXPECT_EQ(modes.NZ, 3);
   EXPECT_EQ(memory.IRESU(1), 0);
@@ -120,15 +122,15 @@ TEST(Zero, CarriesTheLastSignFromOneCallToTheNext) {
 
   // A sweep that starts on a zero sample: what came before decides whether it crosses.
   const Sweep startsOnZero = makeSweep({0.0f, 3.0f}, {100.0f, 110.0f});
-  std::ostringstream afterPositive;
+  testing::ConsoleLog afterPositive;
   zero(2, startsOnZero, modes, memory, afterPositive);
   EXPECT_EQ(modes.NZ, 0);
 
-  std::ostringstream negative;
+  testing::ConsoleLog negative;
   zero(2, makeSweep({2.0f, -1.0f}), modes, memory, negative);
   EXPECT_EQ(memory.currentSign, -1);
 
-  std::ostringstream afterNegative;
+  testing::ConsoleLog afterNegative;
   zero(2, startsOnZero, modes, memory, afterNegative);
   ASSERT_EQ(modes.NZ, 1);
   EXPECT_EQ(memory.IRESU(1), 1);
@@ -143,7 +145,7 @@ TEST(Zero, KeepsTheFirstTwentyCrossingsOfACrowdedSweep) {
   Modes modes;
   ZeroMemory memory;
   memory.previousSign = memory.currentSign = 1;
-  std::ostringstream console;
+  testing::ConsoleLog console;
   zero(static_cast<int>(ordinates.size()), sweep, modes, memory, console);
   EXPECT_EQ(modes.NZ, kModeCapacity);
   EXPECT_EQ(memory.IRESU(kModeCapacity), kModeCapacity);

@@ -1,0 +1,41 @@
+#include "commandline.h"
+
+#include <string_view>
+
+namespace miboedit {
+
+namespace {
+
+const char* const kHelp =
+    "Utilisation : MiboEdit [FICHIER.dat]\n"
+    "              MiboEdit --help | --version\n"
+    "\n"
+    "Éditeur de la géométrie des instruments à vent. MiboEdit ouvre FICHIER au\n"
+    "démarrage comme « Ouvrir ... » le ferait. Son dossier de départ est le dossier\n"
+    "courant : « CALCULER » y écrit mibo25.dat et y lance le moteur vexa4, cherché\n"
+    "dans ce dossier, puis à côté de MiboEdit, puis dans les dossiers du PATH.\n"
+    "\n"
+    "Options :\n"
+    "  -h, --help     affiche cette aide et quitte\n"
+    "  --version      affiche la version et quitte\n"
+    "Les options de Qt (-platform, -style, ...) sont aussi acceptées.\n"
+    "\n"
+    "Le manuel : man MiboEdit\n";
+
+// MIBO_VERSION is the project's version, given to every unit by the top CMakeLists.txt.
+const char* const kVersion = "MiboEdit (Mibo) " MIBO_VERSION "\n";
+
+}  // namespace
+
+std::optional<int> answerInformationOptions(int argc, char* argv[], std::ostream& out) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h" || arg == "--version") {
+      out << (arg == "--version" ? kVersion : kHelp) << std::flush;
+      return out ? 0 : 1;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace miboedit

@@ -1,0 +1,211 @@
+// Calibration: the mouthpiece parameters fitted so that the intonation the engine computes,
+// CENTS, matches the intonation measured on the real instrument, JMES, in the least-squares
+// sense over the fingerings measured.
+//
+// Unless the user names them, the parameters are chosen by the data among those of the
+// mouthpiece kind: the reed parameters EXC3 to EXC8 for a reed (IACC > 0), the opening EXC4 for
+// an embouchure opening (IACC = 0), the outer-correction factors EXC9 and EXC10 for a side
+// embouchure (IACC < 0). The one that moves the measured fingerings most is taken first. A
+// second is added when the part of its effect that the first cannot make (its effect times the
+// sine of the angle between the two effects) is itself measurable: otherwise the data could not
+// say which of the two to change. An effect is measurable when a 10 % change of the parameter
+// moves the measured fingerings by half a cent (the precision of a measure) or more.
+
+#include "calibration.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "format.h"
+#include "output.h"
+#include "search.h"
+#include "tuning.h"
+
+namespace accord {
+
+namespace {
+
+constexpr double kRelativeStep = 1e-3;  // of the parameter, for the finite differences
+constexpr double kLeastEffect = 0.05;   // cents for 1 % of a parameter
+
+float parameter(const vexa::Excitation& e, int k) {
+  const float values[] = {0.0f, e.EXC1, e.EXC2, e.EXC3, e.EXC4, e.EXC5, e.EXC6,
+                          e.EXC7, e.EXC8, e.EXC9, e.EXC10, e.EXC11};
+  return values[k];
+}
+
+// The offset of EXCk is relative to its value as read (-0.9 to +9: a tenth to ten times), or
+// absolute when it is 0 as read.
+Variable excitationVariable(int k, float asRead) {
+  if (asRead != 0.0f) return {VariableKind::Excitation, k, -0.9, 9.0, kRelativeStep};
+  return {VariableKind::Excitation, k, -1.0, 1.0, kRelativeStep};
+}
+
+std::vector<int> candidates(int IACC) {
+  if (IACC > 0) return {3, 4, 5, 6, 7, 8};
+  if (IACC == 0) return {4};
+  return {9, 10};
+}
+
+}  // namespace
+
+int calibrate(const Settings& settings, Console& console, const std::atomic<bool>* stop) {
+  Instrument instrument;
+  std::string message;
+  if (!instrument.load(settings.instrument, message)) {
+    console.say(message);
+    return kFileError;
+  }
+  const vexa::Model& m = instrument.asRead();
+  const int fingerings = instrument.fingerings();
+  const std::string output = settings.output.empty() ? defaultOutput(settings.instrument, "calibre") : settings.output;
+
+  // The fingerings whose measure counts, and their measures as targets.
+  Objective objective = Objective::plain(fingerings);
+  std::vector<bool> measured(static_cast<std::size_t>(fingerings) + 1, settings.measured.empty());
+  for (int i : settings.measured) {
+    if (i > fingerings) {
+      console.say(" Erreur : --mesures " + std::to_string(i) + " : l'instrument n'a que " + std::to_string(fingerings) +
+                  " doigtés.");
+      return kUsage;
+    }
+    measured[static_cast<std::size_t>(i)] = true;
+  }
+  bool anyMeasure = false;
+  for (int i = 1; i <= fingerings; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    objective.target[k] = m.fing.JMES(i);
+    objective.weight[k] = measured[k] ? 1.0 : 0.0;
+    anyMeasure = anyMeasure || (measured[k] && m.fing.JMES(i) != 0.0f);
+  }
+  if (!anyMeasure) {
+    console.say(" Erreur : " + settings.instrument +
+                " ne porte aucune justesse mesurée (JMES) pour les doigtés retenus : rien à calibrer.");
+    return kFileError;
+  }
+
+  // The parameters: named, or chosen by the data.
+  std::vector<int> chosen = settings.parameters;
+  if (chosen.empty()) {
+    const std::vector<int> pool = candidates(m.exc.IACC);
+    std::vector<Variable> all;
+    for (int k : pool) all.push_back(excitationVariable(k, parameter(m.exc, k)));
+    DesignSpace probeSpace(instrument, all, settings.limits);
+    Evaluator probe(probeSpace, objective);
+    std::vector<std::vector<double>> xs(all.size() + 1, std::vector<double>(all.size(), 0.0));
+    for (std::size_t c = 0; c < all.size(); ++c) xs[c + 1][c] = kRelativeStep;
+    std::vector<Evaluation> out;
+    probe.evaluateAll(xs, out);
+    // Effect of 1 % of each parameter on the measured fingerings, in cents.
+    std::vector<std::vector<double>> effect(all.size());
+    std::vector<double> size(all.size(), 0.0);
+    for (std::size_t c = 0; c < all.size(); ++c) {
+      for (int i = 1; i <= fingerings; ++i) {
+        if (!measured[static_cast<std::size_t>(i)]) continue;
+        const double d = (static_cast<double>(out[c + 1].figures[static_cast<std::size_t>(i)].cents) -
+                          out[0].figures[static_cast<std::size_t>(i)].cents) / kRelativeStep * 0.01;
+        effect[c].push_back(std::isfinite(d) ? d : 0.0);
+        size[c] += effect[c].back() * effect[c].back();
+      }
+      size[c] = std::sqrt(size[c]);
+      console.say("   EXC" + std::to_string(pool[c]) + " : " + fixed(size[c], 3) + " cent pour 1 % de sa valeur");
+    }
+    std::vector<std::size_t> order(all.size());
+    for (std::size_t c = 0; c < order.size(); ++c) order[c] = c;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return size[a] > size[b]; });
+    if (order.empty() || !(size[order[0]] >= kLeastEffect)) {
+      console.say(" Les mesures dépendent à peine des paramètres de cette embouchure (au plus " +
+                  fixed(order.empty() ? 0.0 : size[order[0]], 3) +
+                  " cent pour 1 %) : elles ne peuvent pas les fixer, rien n'est écrit. Nommez les paramètres "
+                  "avec --parametres pour les ajuster quand même.");
+      return kNothingToDo;
+    }
+    chosen.push_back(pool[order[0]]);
+    std::string why = " EXC" + std::to_string(pool[order[0]]) + " change le plus la justesse des doigtés mesurés";
+    for (std::size_t r = 1; r < order.size(); ++r) {
+      const std::size_t a = order[0], b = order[r];
+      if (size[b] < kLeastEffect) break;
+      double dot = 0.0;
+      for (std::size_t i = 0; i < effect[a].size(); ++i) dot += effect[a][i] * effect[b][i];
+      const double cosine = dot / (size[a] * size[b]);
+      const double own = size[b] * std::sqrt(std::max(0.0, 1.0 - cosine * cosine));
+      if (own >= kLeastEffect) {
+        chosen.push_back(pool[b]);
+        why += " ; EXC" + std::to_string(pool[b]) + " agit aussi, autrement (" + fixed(own, 3) +
+               " cent pour 1 % que EXC" + std::to_string(pool[a]) + " ne peut pas donner)";
+        break;
+      }
+      why += " ; EXC" + std::to_string(pool[b]) + " agit presque comme EXC" + std::to_string(pool[a]) + " (cosinus " +
+             fixed(cosine, 3) + ") : les mesures ne les distinguent pas";
+    }
+    console.say(" Paramètres calibrés :" + why + ".");
+  }
+
+  std::vector<Variable> variables;
+  for (int k : chosen) variables.push_back(excitationVariable(k, parameter(m.exc, k)));
+  DesignSpace space(instrument, variables, settings.limits);
+  Evaluator evaluator(space, objective);
+  const std::vector<double> start(variables.size(), 0.0);
+  Evaluation before;
+  evaluator.evaluate(start.data(), before);
+  SearchSettings searchSettings = settings.search;
+  searchSettings.tolerance = 0.0;  // a fit: it goes on until it no longer improves
+  searchSettings.globalWhenStalled = false;
+  const SearchResult result =
+      search(evaluator, start, searchSettings, [&](const Progress& p) { console.progress(p); }, stop);
+  console.settle();
+
+  Design calibrated;
+  space.designAt(result.x.data(), calibrated);
+  if (!writeDesign(space, calibrated, true, output, message)) {
+    console.say(message);
+    return kFileError;
+  }
+  std::vector<FingeringFigures> after;
+  if (!computeFile(output, after, message)) {
+    console.say(message);
+    return kFileError;
+  }
+
+  std::ostream& out = console.out();
+  std::string summary = "fichier\t" + output + "\n";
+  for (int k : chosen)
+    summary += "parametre\tEXC" + std::to_string(k) + "\t" + vexa::freeFormat(parameter(m.exc, k)).substr(1) + "\t" +
+               vexa::freeFormat(calibrated.EXC[static_cast<std::size_t>(k)]).substr(1) + "\n";
+  out << " Paramètre           Avant           Après\n";
+  for (int k : chosen)
+    out << " " << padded("EXC" + std::to_string(k), 9) << right(vexa::freeFormat(parameter(m.exc, k)), 16)
+        << right(vexa::freeFormat(calibrated.EXC[static_cast<std::size_t>(k)]), 16) << '\n';
+  out << "\n Doigté  Note    Mesurée (JMES)  Calculée avant  Calculée après\n";
+  double squaresBefore = 0.0, squaresAfter = 0.0;
+  int count = 0;
+  for (int i = 1; i <= fingerings; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const double jmes = m.fing.JMES(i);
+    out << right(std::to_string(i), 7) << "  " << padded(instrument.note(i), 6) << right(signedFixed(jmes, 2), 16)
+        << right(signedFixed(before.figures[k].cents, 2), 16) << right(signedFixed(after[k].cents, 2), 16)
+        << (measured[k] ? "" : "   (non retenu)") << '\n';
+    summary += "doigte\t" + std::to_string(i) + "\t" + instrument.note(i) + "\t" + fixed(before.figures[k].cents, 4) + "\t" +
+               fixed(after[k].cents, 4) + "\t" + fixed(jmes, 4) + "\t" + (measured[k] ? "1" : "0") + "\n";
+    if (measured[k]) {
+      squaresBefore += std::pow(before.figures[k].cents - jmes, 2);
+      squaresAfter += std::pow(after[k].cents - jmes, 2);
+      ++count;
+    }
+  }
+  out << "\n Écart quadratique moyen calcul - mesure : " << fixed(std::sqrt(squaresBefore / count), 3) << " cent avant, "
+      << fixed(std::sqrt(squaresAfter / count), 3) << " cent après, en " << result.evaluations << " calculs.\n Écrit : "
+      << output << "\n";
+  out.flush();
+  if (!settings.summaryFile.empty() && !writeSummary(settings.summaryFile, summary, result.interrupted, message)) {
+    console.say(message);
+    return kFileError;
+  }
+  if (result.interrupted) {
+    console.say(" Arrêté : le meilleur ajustement trouvé est écrit.");
+    return kInterrupted;
+  }
+  return kDone;
+}
+
+}  // namespace accord

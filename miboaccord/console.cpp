@@ -1,0 +1,69 @@
+#include "console.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace accord {
+
+std::string fixed(double value, int decimals) {
+  if (!std::isfinite(value)) return "?";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::string signedFixed(double value, int decimals) {
+  if (!std::isfinite(value)) return "?";
+  char text[64];
+  std::snprintf(text, sizeof text, "%+.*f", decimals, value);
+  return text;
+}
+
+std::string padded(std::string text, std::size_t width) {
+  std::size_t characters = 0;
+  for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+  if (characters < width) text.append(width - characters, ' ');
+  return text;
+}
+
+std::string right(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+void Console::say(const std::string& line) {
+  settle();
+  err_ << line << '\n' << std::flush;
+}
+
+void Console::settle() {
+  if (lineOpen_) err_ << '\n' << std::flush;
+  lineOpen_ = false;
+}
+
+void Console::progress(const Progress& p) {
+  const auto now = std::chrono::steady_clock::now();
+  const bool newStage = lastStage_ != p.stage;
+  const auto wait = terminal_ ? std::chrono::milliseconds(100)
+                   : machine_ ? std::chrono::milliseconds(200)
+                              : std::chrono::milliseconds(2000);
+  if (!newStage && now - last_ < wait) return;
+  last_ = now;
+  lastStage_ = p.stage;
+  if (machine_) {
+    err_ << "PROGRES " << p.evaluations << ' ' << p.budget << ' ' << fixed(p.worst, 4) << ' ' << fixed(p.rms, 4) << ' '
+         << fixed(p.seconds, 2) << ' ' << p.stage << '\n'
+         << std::flush;
+    return;
+  }
+  const std::string text = " " + std::string(p.stage) + " : " + std::to_string(p.evaluations) + " calculs, pire écart " +
+                           fixed(p.worst, 3) + " cent, écart quadratique " + fixed(p.rms, 3) + " cent, " +
+                           fixed(p.seconds, 1) + " s";
+  if (terminal_) {
+    err_ << '\r' << text << "\x1b[K" << std::flush;
+    lineOpen_ = true;
+  } else {
+    err_ << text << '\n' << std::flush;
+  }
+}
+
+}  // namespace accord

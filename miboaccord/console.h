@@ -1,0 +1,48 @@
+#pragma once
+// What miboaccord tells the user: results on standard output, messages and the progress of the
+// search on standard error. On a terminal the progress line is rewritten in place; otherwise it
+// becomes plain lines, at most one every two seconds and one at each change of stage. For a
+// program that follows the search (the editor), "PROGRES evaluations budget worst rms seconds
+// stage" lines, five a second.
+
+#include <chrono>
+#include <ostream>
+#include <string>
+
+#include "search.h"
+
+namespace accord {
+
+class Console {
+ public:
+  Console(std::ostream& out, std::ostream& err, bool terminal, bool machine = false)
+      : out_(out), err_(err), terminal_(terminal && !machine), machine_(machine) {}
+
+  std::ostream& out() { return out_; }
+  // A message line on standard error, after the progress line is cleared.
+  void say(const std::string& line);
+  void progress(const Progress& p);
+  // Ends the progress line.
+  void settle();
+
+ private:
+  std::ostream& out_;
+  std::ostream& err_;
+  bool terminal_;
+  bool machine_;  // progress as "PROGRES" lines, five a second
+  bool lineOpen_ = false;
+  std::string lastStage_;
+  std::chrono::steady_clock::time_point last_{};
+};
+
+// A number with a fixed count of decimals and "." as the separator, as every figure miboaccord
+// prints (the engine's files use the same).
+std::string fixed(double value, int decimals);
+std::string signedFixed(double value, int decimals);
+
+// Column layout of the tables: text padded on the right to a width in characters (accented
+// letters count once), or aligned right.
+std::string padded(std::string text, std::size_t width);
+std::string right(const std::string& text, std::size_t width);
+
+}  // namespace accord

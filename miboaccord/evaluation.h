@@ -1,0 +1,86 @@
+#pragma once
+// A design computed by the engine itself: the model as read with the design's dimensions, the
+// exit segment of a side embouchure, the reference scale and the sections, then every fingering
+// in order, exactly as the engine's run over all fingerings computes them, so that the engine
+// run on the written file gives the same figures to the last bit.
+//
+// The residuals the search drives to zero, one per fingering:
+//   sqrt(weight) (CENTS - target), held within +-kPenalty cents,
+// and kPenalty itself for a fingering that finds no resonance at all (or a result that is not
+// a number). A resonance more than kPenalty cents from its target has jumped to another mode of
+// the tube: its residual stays at the bound, finite, never NaN. Then one residual for the
+// constraints: the engine only ever computes the feasible design nearest the offsets asked for
+// (DesignSpace::project), and kConstraintSlope times the distance in millimetres between the two
+// tells the search what pressing against a constraint costs. With a quality weight W, one more
+// residual per fingering: sqrt(W) 100 (1 - SCRIT), the engine's global satisfaction of the note
+// (intonation, timbre, volume, emission and freedom, with the file's weights SAT1 to SAT5), so
+// that a loss of 0.01 of satisfaction weighs as much as one cent.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "design.h"
+#include "passes.h"
+
+namespace accord {
+
+constexpr double kPenalty = 600.0;         // cents
+constexpr double kConstraintSlope = 20.0;  // cents per millimetre beyond a constraint
+
+struct Objective {
+  std::vector<double> target;  // per fingering 1..NTESS (index 0 unused), cents
+  std::vector<double> weight;  // per fingering; 0 leaves a fingering out of the fit
+  double quality = 0.0;        // W
+  // The default: every fingering on the reference scale (target 0), weight 1.
+  static Objective plain(int fingerings);
+  // F residuals of cents, one of the constraints, F of quality when W > 0 (F fingerings).
+  int residualCount() const;
+  int constraintResidual() const;  // its index
+};
+
+struct FingeringFigures {
+  bool found = false;  // at least one resonance in the sweep
+  float cents = 0.0f, scrit = 0.0f;
+};
+
+struct Evaluation {
+  bool feasible = false;                  // the design keeps every constraint and computes
+  std::vector<double> residuals;          // Objective::residualCount() values
+  std::vector<FingeringFigures> figures;  // fingerings 1..NTESS (index 0 unused)
+  // Among the fingerings in the fit: the largest |CENTS - target| and the root mean square,
+  // kPenalty for one without resonance.
+  double worst = 0.0, rms = 0.0;
+  double sumOfSquares() const;
+};
+
+class Evaluator {
+ public:
+  Evaluator(const DesignSpace& space, Objective objective);
+  ~Evaluator();
+
+  const DesignSpace& space() const { return space_; }
+  const Objective& objective() const { return objective_; }
+
+  // Computes the design at offsets x (projected onto the constraints first) on this thread.
+  void evaluate(const double* x, Evaluation& out);
+  // Computes several designs, two at a time on two cores; out gets one evaluation each.
+  void evaluateAll(const std::vector<std::vector<double>>& xs, std::vector<Evaluation>& out);
+  // Designs computed so far.
+  long count() const { return count_; }
+
+  // Called with every design the engine computes (from the thread computing it).
+  std::function<void(const Design&)> observer;
+
+ private:
+  struct Worker;
+  void evaluateOn(Worker& w, const double* x, Evaluation& out);
+
+  const DesignSpace& space_;
+  Objective objective_;
+  std::vector<std::unique_ptr<Worker>> workers_;
+  std::atomic<long> count_{0};
+};
+
+}  // namespace accord

@@ -1,0 +1,31 @@
+#pragma once
+// The tuning run of miboaccord, from the instrument file to the tuned file and its report.
+
+#include <atomic>
+
+#include "console.h"
+#include "options.h"
+
+namespace accord {
+
+// Exit statuses.
+constexpr int kDone = 0;
+constexpr int kFileError = 1;
+constexpr int kUsage = 2;
+constexpr int kNothingToDo = 3;  // calibration: the measures cannot fix the parameters
+constexpr int kInterrupted = 130;
+
+// Tunes settings.instrument and writes the result; returns the exit status.
+int tune(const Settings& settings, Console& console, const std::atomic<bool>* stop);
+
+// Writes the lines of --resume: "fichier", then "parametre", "doigte" and "trou" lines, fields
+// separated by TABs, and last "etat" with "termine" or "arrete". False with a French message.
+[[nodiscard]] bool writeSummary(const std::string& path, const std::string& lines, bool interrupted,
+                                std::string& message);
+
+// The figures the engine's run over all fingerings gives for an instrument file, fingerings
+// 1..NTESS (index 0 unused). False with the engine's message when the file is refused.
+[[nodiscard]] bool computeFile(const std::string& path, std::vector<FingeringFigures>& figures,
+                               std::string& message);
+
+}  // namespace accord

@@ -1,0 +1,142 @@
+// Calibration on a synthetic case: the measures JMES are what the engine computes with known
+// mouthpiece parameters; from other values of those parameters, the fit must find them back.
+#include "calibration.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "accord_fixture.h"
+#include "datafile.h"
+#include "fichier.h"
+#include "format.h"
+#include "tuning.h"
+
+namespace accord {
+namespace {
+
+using testing::ScratchFolder;
+
+float excitation(const std::string& path, int k) {
+  vexa::Model m;
+  std::ifstream in(path);
+  EXPECT_TRUE(vexa::readInstrument(in, path, m).ok);
+  const vexa::Excitation& e = m.exc;
+  const float values[] = {0.0f, e.EXC1, e.EXC2, e.EXC3, e.EXC4, e.EXC5, e.EXC6,
+                          e.EXC7, e.EXC8, e.EXC9, e.EXC10, e.EXC11};
+  return values[k];
+}
+
+// A copy of `instrument` with EXCk set as given, written through the tuner's own output.
+void withExcitation(const std::string& instrument, const std::string& copy, const std::vector<std::pair<int, float>>& set) {
+  Instrument original;
+  std::string message;
+  ASSERT_TRUE(original.load(instrument, message)) << message;
+  std::vector<Variable> variables;
+  std::vector<double> x;
+  for (const auto& [k, value] : set) {
+    variables.push_back({VariableKind::Excitation, k, -10.0, 10.0, 1e-3});
+    const float asRead = excitation(instrument, k);
+    x.push_back(asRead != 0.0f ? value / static_cast<double>(asRead) - 1.0 : value);
+  }
+  DesignSpace space(original, variables, Limits{});
+  Design d;
+  space.designAt(x.data(), d);
+  for (const auto& [k, value] : set) d.EXC[static_cast<std::size_t>(k)] = value;
+  ASSERT_TRUE(writeDesign(space, d, true, copy, message)) << message;
+}
+
+// A copy of `instrument` whose measured intonations are the given cents, written to six decimals.
+void withMeasures(const std::string& instrument, const std::string& copy, const std::vector<FingeringFigures>& cents) {
+  miboedit::Document doc;
+  ASSERT_TRUE(miboedit::chargerFichier(doc, instrument).ok);
+  for (std::size_t i = 1; i < cents.size(); ++i) {
+    std::ostringstream text;
+    text.precision(6);
+    text << std::fixed << cents[i].cents;
+    doc.JMES(static_cast<int>(i)) = text.str();
+  }
+  std::string merged, reason;
+  ASSERT_TRUE(miboedit::mergedText(doc, testing::readText(instrument), merged, reason)) << reason;
+  std::ofstream(copy, std::ios::binary) << merged;
+}
+
+struct Calibrated {
+  int status = -1;
+  std::string out, err;
+};
+
+Calibrated runCalibration(Settings settings) {
+  std::ostringstream out, err;
+  Console console(out, err, false);
+  Calibrated c;
+  c.status = calibrate(settings, console, nullptr);
+  c.out = out.str();
+  c.err = err.str();
+  return c;
+}
+
+TEST(Calibration, FindsBackTheSideEmbouchureFactorsThatMadeTheMeasures) {
+  ScratchFolder scratch;
+  // The truth: EXC9 = 0.03 and EXC10 = 5.2 (the file has 0.02 and 5.5).
+  withExcitation(testing::example("flute"), scratch.file("truth.dat"), {{9, 0.03f}, {10, 5.2f}});
+  std::vector<FingeringFigures> truth;
+  std::string message;
+  ASSERT_TRUE(computeFile(scratch.file("truth.dat"), truth, message)) << message;
+  withMeasures(testing::example("flute"), scratch.file("measured.dat"), truth);
+
+  Settings settings;
+  settings.instrument = scratch.file("measured.dat");
+  settings.output = scratch.file("calibrated.dat");
+  settings.calibrate = true;
+  const Calibrated c = runCalibration(settings);
+  ASSERT_EQ(c.status, kDone) << c.err << c.out;
+  EXPECT_NE(c.err.find("EXC10"), std::string::npos) << c.err;
+  EXPECT_NE(c.err.find("EXC9 agit aussi"), std::string::npos) << c.err;
+  EXPECT_NEAR(excitation(settings.output, 9), 0.03, 1e-4);
+  EXPECT_NEAR(excitation(settings.output, 10), 5.2, 1e-3);
+  // The computed intonation of the written file matches the measures.
+  const std::vector<double> after = testing::engineCents(settings.output);
+  ASSERT_EQ(after.size(), truth.size() - 1);
+  for (std::size_t k = 0; k < after.size(); ++k) EXPECT_NEAR(after[k], truth[k + 1].cents, 0.02) << "fingering " << k + 1;
+  // Only the line of mouthpiece values changed.
+  std::istringstream a(testing::readText(settings.instrument)), b(testing::readText(settings.output));
+  std::string la, lb;
+  int differing = 0;
+  while (std::getline(a, la) && std::getline(b, lb)) differing += la != lb;
+  EXPECT_EQ(differing, 1);
+}
+
+TEST(Calibration, FindsBackANamedReedParameter) {
+  ScratchFolder scratch;
+  withExcitation(testing::example("clarinette"), scratch.file("truth.dat"), {{5, 60.0f}});
+  std::vector<FingeringFigures> truth;
+  std::string message;
+  ASSERT_TRUE(computeFile(scratch.file("truth.dat"), truth, message)) << message;
+  withMeasures(testing::example("clarinette"), scratch.file("measured.dat"), truth);
+  Settings settings;
+  settings.instrument = scratch.file("measured.dat");
+  settings.output = scratch.file("calibrated.dat");
+  settings.calibrate = true;
+  settings.parameters = {5};
+  const Calibrated c = runCalibration(settings);
+  ASSERT_EQ(c.status, kDone) << c.err << c.out;
+  EXPECT_NEAR(excitation(settings.output, 5), 60.0, 0.5);
+}
+
+TEST(Calibration, MeasuresThatCannotFixTheParametersAreSaidSoAndNothingIsWritten) {
+  ScratchFolder scratch;
+  Settings settings;
+  settings.instrument = testing::example("saxophone");  // reed parameters move it by hundredths of a cent
+  settings.output = scratch.file("calibrated.dat");
+  settings.calibrate = true;
+  const Calibrated c = runCalibration(settings);
+  EXPECT_EQ(c.status, kNothingToDo);
+  EXPECT_NE(c.err.find("ne peuvent pas les fixer"), std::string::npos) << c.err;
+  EXPECT_FALSE(std::filesystem::exists(settings.output));
+}
+
+}  // namespace
+}  // namespace accord

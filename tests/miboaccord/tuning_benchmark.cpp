@@ -1,0 +1,100 @@
+// The tuner on the clarinet example detuned from a fixed seed (every hole moved by up to 3 mm,
+// every diameter changed by up to 8 %): designs computed per second, on one thread and on two,
+// and the whole search down to 0.1 cent on the fingerings it can move (the all-closed one is
+// left to the bore length), with the designs it used. Built with the project, run by hand:
+//   build/release/tests/miboaccord/tuning_benchmark
+#include <benchmark/benchmark.h>
+
+#include "accord_fixture.h"
+#include "evaluation.h"
+#include "search.h"
+
+namespace {
+
+using namespace accord;
+
+struct Detuned {
+  testing::ScratchFolder folder;
+  Instrument instrument;
+  bool ok = false;
+  Detuned() {
+    std::string message;
+    ok = testing::detune(testing::example("clarinette"), folder.file("detuned.dat"), 2024, message) &&
+         instrument.load(folder.file("detuned.dat"), message);
+  }
+};
+
+Detuned& detuned() {
+  static Detuned d;
+  return d;
+}
+
+Objective withoutAllClosed(const Instrument& instrument) {
+  Objective o = Objective::plain(instrument.fingerings());
+  o.weight[1] = 0.0;  // the clarinet's fingering 1 closes every hole
+  return o;
+}
+
+// One design after another on this thread.
+void BM_DesignsOnOneThread(benchmark::State& state) {
+  Detuned& d = detuned();
+  if (!d.ok) return state.SkipWithError("no detuned clarinet");
+  const Limits limits;
+  DesignSpace space(d.instrument, tuningVariables(d.instrument, TuningChoice{}, limits), limits);
+  Evaluator evaluator(space, withoutAllClosed(d.instrument));
+  std::vector<double> x(static_cast<std::size_t>(space.size()), 0.0);
+  Evaluation e;
+  for (auto _ : state) {
+    x[0] += 1e-4;
+    evaluator.evaluate(x.data(), e);
+    benchmark::DoNotOptimize(e.worst);
+  }
+  state.counters["designs_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DesignsOnOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A Jacobian's worth of designs (one per variable and the point), two at a time.
+void BM_DesignsOnTwoThreads(benchmark::State& state) {
+  Detuned& d = detuned();
+  if (!d.ok) return state.SkipWithError("no detuned clarinet");
+  const Limits limits;
+  DesignSpace space(d.instrument, tuningVariables(d.instrument, TuningChoice{}, limits), limits);
+  Evaluator evaluator(space, withoutAllClosed(d.instrument));
+  const auto n = static_cast<std::size_t>(space.size());
+  std::vector<std::vector<double>> xs(n + 1, std::vector<double>(n, 0.0));
+  for (std::size_t k = 0; k < n; ++k) xs[k + 1][k] = 0.01;
+  std::vector<Evaluation> out;
+  for (auto _ : state) {
+    evaluator.evaluateAll(xs, out);
+    benchmark::DoNotOptimize(out.back().worst);
+  }
+  state.counters["designs_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * xs.size()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DesignsOnTwoThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole search from the detuned design until every fitted fingering is within 0.1 cent.
+void BM_TuneToATenthOfACent(benchmark::State& state) {
+  Detuned& d = detuned();
+  if (!d.ok) return state.SkipWithError("no detuned clarinet");
+  const Limits limits;
+  DesignSpace space(d.instrument, tuningVariables(d.instrument, TuningChoice{}, limits), limits);
+  SearchSettings settings;
+  settings.tolerance = 0.1;
+  const std::vector<double> start(static_cast<std::size_t>(space.size()), 0.0);
+  long designs = 0;
+  double worst = 0.0;
+  for (auto _ : state) {
+    Evaluator evaluator(space, withoutAllClosed(d.instrument));
+    const SearchResult r = search(evaluator, start, settings, nullptr, nullptr);
+    designs = r.evaluations;
+    worst = r.best.worst;
+  }
+  state.counters["designs_used"] = static_cast<double>(designs);
+  state.counters["worst_cents"] = worst;
+}
+BENCHMARK(BM_TuneToATenthOfACent)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
