@@ -18,15 +18,15 @@ class frmConsole;
 class frmMibo;
 
 // Name of the engine's program on this platform ("vexa4", "vexa4.exe" on Windows).
-QString nomProgrammeMoteur();
+QString engineProgramName();
 
 // The click on "CALCULER". Returns the console of the run, or nullptr when nothing was started
 // (no file opened: nothing is written; merge failed; engine missing or not startable), after a
 // French message box that says why. The engine is looked for in cheminDepart, then beside the
 // editor's executable, then on the PATH (tk::locateProgram).
-frmConsole* calculer(frmMibo& main);
+frmConsole* runEngine(frmMibo& main);
 
 // Menu "?" / "Aide".
-void aide(QWidget* parent);
+void showHelp(QWidget* parent);
 
 }  // namespace miboedit

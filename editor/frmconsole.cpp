@@ -38,13 +38,13 @@ frmConsole::frmConsole(QWidget* parent) : QWidget(parent, Qt::Window) {
   move(tk::twipsRect(1500, 1500, 0, 0).topLeft());
 
   connect(txtEntree, &QLineEdit::returnPressed, this, [this] {
-    const QString ligne = txtEntree->text();
+    const QString line = txtEntree->text();
     txtEntree->clear();
-    envoyer(ligne);
+    send(line);
   });
   process_.setProcessChannelMode(QProcess::MergedChannels);
-  connect(&process_, &QProcess::readyReadStandardOutput, this, &frmConsole::lireSortie);
-  connect(&process_, &QProcess::finished, this, &frmConsole::finProcessus);
+  connect(&process_, &QProcess::readyReadStandardOutput, this, &frmConsole::readOutput);
+  connect(&process_, &QProcess::finished, this, &frmConsole::onFinished);
 }
 
 frmConsole::~frmConsole() {
@@ -54,15 +54,15 @@ frmConsole::~frmConsole() {
   }
 }
 
-bool frmConsole::demarrer(const QString& programme, const QString& dossier, QString& erreur) {
-  setWindowTitle(QStringLiteral("vexa4 - ") + dossier);
-  process_.setProgram(programme);
+bool frmConsole::start(const QString& program, const QString& folder, QString& error) {
+  setWindowTitle(QStringLiteral("vexa4 - ") + folder);
+  process_.setProgram(program);
   process_.setArguments({});
-  process_.setWorkingDirectory(dossier);
+  process_.setWorkingDirectory(folder);
   process_.start(QIODevice::ReadWrite);
   // Waits for the program to be started, not for it to end.
   if (!process_.waitForStarted(10000)) {
-    erreur = process_.errorString();
+    error = process_.errorString();
     return false;
   }
   show();
@@ -72,43 +72,43 @@ bool frmConsole::demarrer(const QString& programme, const QString& dossier, QStr
   return true;
 }
 
-void frmConsole::envoyer(const QString& ligne) {
+void frmConsole::send(const QString& line) {
   if (process_.state() != QProcess::Running) return;
-  afficher(ligne + QLatin1Char('\n'));  // the echo a terminal would show
-  process_.write((ligne + QLatin1Char('\n')).toUtf8());
+  append(line + QLatin1Char('\n'));  // the echo a terminal would show
+  process_.write((line + QLatin1Char('\n')).toUtf8());
 }
 
-QString frmConsole::texte() const { return txtSortie->toPlainText(); }
+QString frmConsole::text() const { return txtSortie->toPlainText(); }
 
-void frmConsole::afficher(const QString& texte) {
-  QString t = texte;
+void frmConsole::append(const QString& text) {
+  QString t = text;
   t.remove(QLatin1Char('\r'));
   QScrollBar* bar = txtSortie->verticalScrollBar();
-  const bool enBas = bar->value() == bar->maximum();
+  const bool atBottom = bar->value() == bar->maximum();
   QTextCursor c = txtSortie->textCursor();
   c.movePosition(QTextCursor::End);
   c.insertText(t);
-  if (enBas) bar->setValue(bar->maximum());
+  if (atBottom) bar->setValue(bar->maximum());
 }
 
-void frmConsole::lireSortie() { afficher(decodeur_.decode(process_.readAllStandardOutput())); }
+void frmConsole::readOutput() { append(decoder_.decode(process_.readAllStandardOutput())); }
 
-void frmConsole::finProcessus(int code, QProcess::ExitStatus status) {
-  lireSortie();
-  termine_ = true;
+void frmConsole::onFinished(int code, QProcess::ExitStatus status) {
+  readOutput();
+  finished_ = true;
   txtEntree->setEnabled(false);
-  QString bilan;
+  QString summary;
   if (status == QProcess::CrashExit) {
-    codeSortie_ = -1;
-    bilan = QStringLiteral("Le programme de calcul s'est arrêté anormalement.");
+    exitCode_ = -1;
+    summary = QStringLiteral("Le programme de calcul s'est arrêté anormalement.");
   } else {
-    codeSortie_ = code;
-    bilan = code == 0 ? QStringLiteral("Calcul terminé (code de sortie 0).")
-                    : QStringLiteral("Calcul terminé en erreur (code de sortie %1).").arg(code);
+    exitCode_ = code;
+    summary = code == 0 ? QStringLiteral("Calcul terminé (code de sortie 0).")
+                        : QStringLiteral("Calcul terminé en erreur (code de sortie %1).").arg(code);
   }
-  afficher(QStringLiteral("\n--- ") + bilan + QStringLiteral(" ---\n"));
-  lblEtat->setText(bilan + QStringLiteral(" Vous pouvez fermer cette fenêtre."));
-  emit fin(codeSortie_);
+  append(QStringLiteral("\n--- ") + summary + QStringLiteral(" ---\n"));
+  lblEtat->setText(summary + QStringLiteral(" Vous pouvez fermer cette fenêtre."));
+  emit ended(exitCode_);
 }
 
 void frmConsole::closeEvent(QCloseEvent* event) {

@@ -26,37 +26,37 @@ class frmConsole : public QWidget {
   explicit frmConsole(QWidget* parent = nullptr);
   ~frmConsole() override;
 
-  // Starts `programme` with no arguments in the folder `dossier` and shows the window with the
-  // focus in its input line. False, with the reason in `erreur`, when it cannot be started.
-  bool demarrer(const QString& programme, const QString& dossier, QString& erreur);
+  // Starts `program` with no arguments in the folder `folder` and shows the window with the
+  // focus in its input line. False, with the reason in `error`, when it cannot be started.
+  bool start(const QString& program, const QString& folder, QString& error);
 
   // Sends one typed line to the engine, as Enter in the input line does.
-  void envoyer(const QString& ligne);
+  void send(const QString& line);
 
-  bool enCours() const { return process_.state() != QProcess::NotRunning; }
-  bool termine() const { return termine_; }
-  int codeSortie() const { return codeSortie_; }
-  QString texte() const;  // everything shown so far
+  bool running() const { return process_.state() != QProcess::NotRunning; }
+  bool finished() const { return finished_; }
+  int exitCode() const { return exitCode_; }
+  QString text() const;  // everything shown so far
 
   QPlainTextEdit* txtSortie;
   QLineEdit* txtEntree;
   QLabel* lblEtat;
 
  signals:
-  void fin(int codeSortie);  // the engine has ended (after the window shows it)
+  void ended(int exitCode);  // the engine has ended (after the window shows it)
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void afficher(const QString& texte);
-  void lireSortie();
-  void finProcessus(int code, QProcess::ExitStatus status);
+  void append(const QString& text);
+  void readOutput();
+  void onFinished(int code, QProcess::ExitStatus status);
 
   QProcess process_;
-  QStringDecoder decodeur_{QStringDecoder::Utf8};
-  bool termine_ = false;
-  int codeSortie_ = -1;
+  QStringDecoder decoder_{QStringDecoder::Utf8};
+  bool finished_ = false;
+  int exitCode_ = -1;
 };
 
 }  // namespace miboedit

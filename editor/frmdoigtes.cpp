@@ -8,13 +8,14 @@
 
 #include "boxes.h"
 #include "captions.h"
-#include "dialogoutils.h"
 #include "frmmibo.h"
-#include "localnumbers.h"
+#include "inputtext.h"
+#include "numbers.h"
 #include "picture.h"
 #include "shape.h"
 #include "spinbutton.h"
 #include "twips.h"
+#include "undokeys.h"
 
 namespace miboedit {
 
@@ -35,12 +36,6 @@ QLabel* label(QWidget* parent, const char* text, double l, double t, double w, d
 }
 
 }  // namespace
-
-frmDoigtes* frmDoigtes::afficher(frmMibo& main) { return showWindowOf<frmDoigtes>(main); }
-
-void frmDoigtes::refresh(frmMibo& main) {
-  if (auto* open = openWindowOf<frmDoigtes>(main)) open->rebuildChart();
-}
 
 frmDoigtes::frmDoigtes(frmMibo& main) : QWidget(&main, Qt::Window), main_(main) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -100,8 +95,10 @@ frmDoigtes::frmDoigtes(frmMibo& main) : QWidget(&main, Qt::Window), main_(main) 
   Label6 = label(this, "NTESSB", 8145, 10245, 750, 255);
   txtNtessB = new QLineEdit(this);
   tk::placeTwips(txtNtessB, 8895, 10200, 350, 285);
-  for (QLineEdit* box : {txtNtess, txtNtessG, txtNtessB})
+  for (QLineEdit* box : {txtNtess, txtNtessG, txtNtessB}) {
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tk::leaveUndoKeysToTheMenu(box);
+  }
   Label2 = label(this, "Autres doigtés :", 10050, 10215, 1215, 255);
   tk::widenToText(Label2);
   SpinButton1 = new tk::SpinButton(this);
@@ -118,6 +115,19 @@ frmDoigtes::frmDoigtes(frmMibo& main) : QWidget(&main, Qt::Window), main_(main) 
   // A box left with no whole number in it shows the value that was kept.
   connect(txtNtessG, &QLineEdit::editingFinished, this, [this] { showCounts(); });
   connect(txtNtessB, &QLineEdit::editingFinished, this, [this] { showCounts(); });
+
+  // A change made elsewhere (an undo, a segment or hole dialog): the chart again from the
+  // tables, on the same page as far as the fingerings allow.
+  connect(&main_, &frmMibo::documentChanged, this, [this](QObject* origin) {
+    if (origin != this) followDocument();
+  });
+  // Another instrument opened: the chart of that one, on its first page.
+  connect(&main_, &frmMibo::documentOpened, this, [this] {
+    const Page first = firstPage(doc().NTESS);
+    premier = first.premier;
+    dernier = first.dernier;
+    rebuildChart();
+  });
 
   // Load: the chart on the first page.
   const Page first = firstPage(doc().NTESS);
@@ -237,6 +247,7 @@ void frmDoigtes::creerColonne(int k, double x) {
   txtDegre.push_back(degre);
   txtJustesse.push_back(justesse);
   lblNum.push_back(num);
+  for (QLineEdit* box : {tess, degre}) tk::leaveUndoKeysToTheMenu(box);
   connect(tess, &QLineEdit::textEdited, this, [this, k] { txtTess_Change(k); });
   connect(degre, &QLineEdit::textEdited, this, [this, k] { txtDegre_Change(k); });
 }
@@ -273,8 +284,17 @@ void frmDoigtes::picTrace_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, doub
     const int f = premier + q - 1;
     if (f > dernier) return;
     const int hole = listeTrous.entries[static_cast<std::size_t>(e - 1)].hole;
-    if (toggleHole(doc(), f, hole))
-      shpTrou[static_cast<std::size_t>(i)]->setSolid(doc().IDOIGT(f, hole) == 1);
+    const std::string what =
+        std::string(doc().IDOIGT(f, hole) == 1 ? "l'ouverture" : "la fermeture") + " du trou " +
+        std::to_string(hole) + " du doigté de rang " + std::to_string(f);
+    const bool toggled = main_.applyEdit(
+        what,
+        [f, hole](Document& d) {
+          return toggleHole(d, f, hole) ? Outcome::success()
+                                        : Outcome::failure("Ce trou n'est pas dans ce doigté.");
+        },
+        {}, this);
+    if (toggled) shpTrou[static_cast<std::size_t>(i)]->setSolid(doc().IDOIGT(f, hole) == 1);
     return;
   }
 }
@@ -301,12 +321,17 @@ void frmDoigtes::cmdAjout_Click() {
   }
   const QString answer =
       tk::inputBox(this, QStringLiteral("Insérer à quel rang (1 à %1) ?").arg(d.NTESS + 1));
-  const auto r = rankAnswer(answer.toStdString(), decimalSeparator(), d.NTESS + 1);
+  const auto r = rankAnswer(answer.toStdString(), tk::decimalSeparator(), d.NTESS + 1);
   if (!r) {
     tk::messageBox(this, QString::fromUtf8(kNombreIncorrect));
     return;
   }
-  insertFingering(d, *r);
+  const int rank = *r;
+  const std::string typed = typedRank(answer.toStdString(), rank);
+  if (!main_.applyEdit(
+          "l'ajout du doigté de rang " + std::to_string(rank),
+          [rank, typed](Document& doc) { return insertFingering(doc, rank, typed); }, {}, this))
+    return;
   const Page p = pageAfterInsert({premier, dernier}, d.NTESS);
   premier = p.premier;
   dernier = p.dernier;
@@ -318,7 +343,7 @@ void frmDoigtes::cmdSuppr_Click() {
   Document& d = doc();
   const QString answer =
       tk::inputBox(this, QStringLiteral("Supprimer quel rang (1 à %1) ?").arg(d.NTESS));
-  const auto r = rankAnswer(answer.toStdString(), decimalSeparator(), d.NTESS);
+  const auto r = rankAnswer(answer.toStdString(), tk::decimalSeparator(), d.NTESS);
   if (!r) {
     tk::messageBox(this, QString::fromUtf8(kNombreIncorrect));
     return;
@@ -328,7 +353,11 @@ void frmDoigtes::cmdSuppr_Click() {
   if (tk::messageBox(this, text, tk::Buttons::OkCancel, tk::Icon::Question,
                      QStringLiteral("SUPPRESSION")) != tk::Answer::Ok)
     return;
-  deleteFingering(d, *r);
+  const int rank = *r;
+  if (!main_.applyEdit(
+          "la suppression du doigté de rang " + std::to_string(rank),
+          [rank](Document& doc) { return deleteFingering(doc, rank); }, {}, this))
+    return;
   const Page p = pageAfterDelete({premier, dernier}, d.NTESS);
   premier = p.premier;
   dernier = p.dernier;
@@ -348,21 +377,64 @@ void frmDoigtes::txtTess_Change(int k) {
     box->setFocus();
     return;
   }
-  doc().NOTE(f) = box->text().toStdString();
+  storeText(f, 1, box->text().toStdString(), "la modification de la note du doigté de rang ",
+            "note ");
 }
 
 void frmDoigtes::txtDegre_Change(int k) {
   const int f = premier + k - 1;
   if (f > dernier || k < 1 || k >= static_cast<int>(txtDegre.size())) return;
-  doc().IDEGRE(f) = txtDegre[static_cast<std::size_t>(k)]->text().toStdString();
+  QLineEdit* box = txtDegre[static_cast<std::size_t>(k)];
+  const std::string problem = degreeProblem(box->text().toStdString(), f);
+  if (!problem.empty()) {
+    tk::messageBox(this, fromText(problem));
+    // Nothing is stored: the box shows the degree that is kept, and keeps the focus.
+    box->setText(fromText(doc().IDEGRE(f)));
+    box->setFocus();
+    return;
+  }
+  storeText(f, 4, box->text().toStdString(), "la modification du degré du doigté de rang ",
+            "degree ");
+}
+
+void frmDoigtes::storeText(int f, int field, const std::string& text, const std::string& what,
+                           const std::string& key) {
+  if (fingeringText(doc(), f, field) == text) return;
+  main_.applyEdit(
+      what + std::to_string(f),
+      [f, field, text](Document& d) {
+        fingeringText(d, f, field) = text;
+        return Outcome::success();
+      },
+      key + std::to_string(f), this);
+}
+
+void frmDoigtes::storeCount(std::int16_t Document::*count, std::int16_t value, const char* name) {
+  if (doc().*count == value) return;
+  main_.applyEdit(
+      std::string("la modification de ") + name,
+      [count, value](Document& d) {
+        d.*count = value;
+        return Outcome::success();
+      },
+      name, this);
+}
+
+void frmDoigtes::followDocument() {
+  const Page p = pageAfterChange({premier, dernier}, doc().NTESS);
+  premier = p.premier;
+  dernier = p.dernier;
+  rebuildChart();
 }
 
 void frmDoigtes::txtNtessG_Change() {
-  if (const auto v = wholeNumber(txtNtessG->text().toStdString())) doc().NTESSG = *v;
+  if (const auto v = wholeNumber(txtNtessG->text().toStdString()))
+    storeCount(&Document::NTESSG, *v, "NTESSG");
 }
 
 void frmDoigtes::txtNtessB_Change() {
-  if (const auto v = wholeNumber(txtNtessB->text().toStdString())) doc().NTESSB = *v;
+  if (const auto v = wholeNumber(txtNtessB->text().toStdString()))
+    storeCount(&Document::NTESSB, *v, "NTESSB");
 }
 
 }  // namespace miboedit

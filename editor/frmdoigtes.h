@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "document.h"
 #include "operations.h"
 
 class QLabel;
@@ -29,7 +30,6 @@ class QPushButton;
 namespace miboedit {
 
 class frmMibo;
-struct Document;
 
 namespace tk {
 class Picture;
@@ -41,13 +41,6 @@ class frmDoigtes : public QWidget {
   Q_OBJECT
 
  public:
-  // Shows the fingering table of `main` without waiting: the open one brought to the front, or a
-  // new one built from the current tables.
-  static frmDoigtes* afficher(frmMibo& main);
-  // After an edit of the segments or holes: an open fingering table builds its chart again from
-  // the tables, on the same page, so that every circle stands for the hole it shows.
-  static void refresh(frmMibo& main);
-
   // The load event: builds the chart on the first page.
   explicit frmDoigtes(frmMibo& main);
 
@@ -116,6 +109,14 @@ class frmDoigtes : public QWidget {
   void rebuildChart();  // the chart from the tables, on the page premier..dernier
   void removeCopies();  // removes every run-time copy, keeping the templates
   void showCounts();    // the three tessitura boxes from the tables
+  // A text or a count typed in a box, as one edit of the document; the characters typed in one
+  // box in a row make one step of the history.
+  void storeText(int f, int field, const std::string& text, const std::string& what,
+                 const std::string& key);
+  void storeCount(std::int16_t Document::*count, std::int16_t value, const char* name);
+  // After a change of the document made elsewhere: the chart again, so that every circle
+  // stands for the hole it shows, on the same page as far as the fingerings allow.
+  void followDocument();
 
   frmMibo& main_;
   double columnWidth_ = 0.0;  // the column width the chart is laid out with

@@ -5,15 +5,16 @@
 #include <QPainter>
 
 #include "document.h"
+#include "lists.h"
 #include "picture.h"
+#include "resultviews.h"
 #include "twips.h"
-#include "vuesoutils.h"
 
 namespace miboedit {
 
 namespace {
 // picImp's place in the window, in twips.
-constexpr double kPicGauche = 2850, kPicHaut = 75, kPicLargeur = 7335, kPicHauteur = 5700;
+constexpr double kPicLeft = 2850, kPicTop = 75, kPicWidth = 7335, kPicHeight = 5700;
 }  // namespace
 
 frmImpedance::frmImpedance(const Document& doc, QWidget* parent)
@@ -29,17 +30,19 @@ frmImpedance::frmImpedance(const Document& doc, QWidget* parent)
   QPalette pal = lstImpedance->palette();
   pal.setColor(QPalette::Text, Qt::black);
   lstImpedance->setPalette(pal);
-  QFont fixe(QStringLiteral("Courier"));
-  fixe.setStyleHint(QFont::TypeWriter);
-  lstImpedance->setFont(fixe);  // keeps the 12-character field of ZIM aligned
-  tabulerListe(lstImpedance, 6);  // OMEGA has at most 5 digits before its TAB
+  QFont fixedFont(QStringLiteral("Courier"));
+  fixedFont.setStyleHint(QFont::TypeWriter);
+  lstImpedance->setFont(fixedFont);  // keeps the 12-character field of ZIM aligned
+  tk::setTabStops(lstImpedance, 6);  // OMEGA has at most 5 digits before its TAB
 
   picImp = new tk::Picture(this);
-  tk::placeTwips(picImp, kPicGauche, kPicHaut, kPicLargeur, kPicHauteur);
+  tk::placeTwips(picImp, kPicLeft, kPicTop, kPicWidth, kPicHeight);
   picImp->setPersistent(false);
   picImp->clear();
-  connect(picImp, &tk::Picture::repaintNeeded, this, [this] { dessiner(); });
+  connect(picImp, &tk::Picture::repaintNeeded, this, [this] { draw(); });
 }
+
+frmImpedance::~frmImpedance() { disconnect(picImp, nullptr, this, nullptr); }
 
 bool frmImpedance::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) Form_Activate();
@@ -47,44 +50,45 @@ bool frmImpedance::event(QEvent* e) {
 }
 
 void frmImpedance::Form_Activate() {
-  // 1-5. The list and the tables, from the whole file.
+  // The list and the tables, from the whole file.
   lstImpedance->clear();
-  lecture_ = lireImpedanceFichier(doc_.cheminDepart + kFichierImpedance);
-  for (const std::string& ligne : lecture_.lignes) lstImpedance->addItem(QString::fromStdString(ligne));
-  ajouterEtatLecture(lstImpedance, lecture_.etat, doc_.cheminDepart);
-  // 6, 10. The vertical factors and the labels' places.
-  echelle_ = echelleImpedance(lecture_);
-  etiquettes_ = lecture_.freqImp.empty()
-                    ? std::vector<Etiquette>{}
-                    : etiquettesPassages(lecture_, echelle_, kPicGauche, kPicHaut, kPicLargeur,
-                                         kPicHauteur);
-  dessiner();
+  reading_ = readImpedanceFile(doc_.cheminDepart + kImpedanceFile);
+  for (const std::string& line : reading_.lines)
+    lstImpedance->addItem(QString::fromStdString(line));
+  addReadingStatus(lstImpedance, reading_.status, doc_.cheminDepart);
+  // The vertical factors and the places of the labels under the plot.
+  scale_ = impedanceScale(reading_);
+  labels_ = reading_.freqImp.empty()
+                ? std::vector<CrossingLabel>{}
+                : crossingLabels(reading_, scale_, kPicLeft, kPicTop, kPicWidth, kPicHeight);
+  draw();
   update();  // the labels printed on the window
 }
 
-void frmImpedance::dessiner() {
+void frmImpedance::draw() {
   picImp->clear();
-  if (lecture_.freqImp.empty()) return;  // nothing read: a blank plot
-  // 7. OMEGA grows to the right, ZIM upwards.
-  picImp->setScale(echelle_.gauche, echelle_.haut, echelle_.droite, echelle_.bas);
+  if (reading_.freqImp.empty()) return;  // nothing read: a blank plot
+  // OMEGA grows to the right, ZIM upwards.
+  picImp->setScale(scale_.left, scale_.top, scale_.right, scale_.bottom);
   picImp->setLineWidth(1);
   picImp->setDotted(false);
-  // 8. The curve, 9. the zero axis, in black.
-  const QColor noir(0, 0, 0);
-  for (const Trait& t : courbeImpedance(lecture_, echelle_)) picImp->line(t.x1, t.y1, t.x2, t.y2, noir);
-  picImp->line(echelle_.gauche, 0, echelle_.droite, 0, noir);
-  // 11. A red vertical line over the whole height at every sign change.
-  const QColor rouge(255, 0, 0);
-  for (std::int32_t p : lecture_.passages) picImp->line(p, echelle_.haut, p, echelle_.bas, rouge);
+  // The curve and the zero axis, in black.
+  const QColor black(0, 0, 0);
+  for (const LinePiece& t : impedanceLines(reading_, scale_))
+    picImp->line(t.x1, t.y1, t.x2, t.y2, black);
+  picImp->line(scale_.left, 0, scale_.right, 0, black);
+  // A red vertical line over the whole height at every sign change.
+  const QColor red(255, 0, 0);
+  for (std::int32_t p : reading_.passages) picImp->line(p, scale_.top, p, scale_.bottom, red);
 }
 
 void frmImpedance::paintEvent(QPaintEvent* e) {
   QWidget::paintEvent(e);
   QPainter p(this);
   p.setPen(palette().color(QPalette::WindowText));
-  for (const Etiquette& et : etiquettes_) {
+  for (const CrossingLabel& et : labels_) {
     const QRect r = tk::twipsRect(et.x, et.y, 1200, 200);
-    p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::fromStdString(et.texte));
+    p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::fromStdString(et.text));
   }
 }
 

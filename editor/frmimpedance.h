@@ -28,15 +28,18 @@ class frmImpedance : public QWidget {
 
  public:
   explicit frmImpedance(const Document& doc, QWidget* parent = nullptr);
+  // Lets go of picImp first: the picture, hidden as the window's children are destroyed, would
+  // otherwise ask this window, already half destroyed, to draw again.
+  ~frmImpedance() override;
 
   // The activate event: re-read "zim.out", rebuild the list, redraw the plot and the labels.
   void Form_Activate();
 
   // freqImp, valImp and passages of the last reading.
-  const Impedance& donnees() const { return lecture_; }
-  const EchelleImpedance& echelle() const { return echelle_; }
+  const ImpedanceCurve& reading() const { return reading_; }
+  const ImpedanceScale& scale() const { return scale_; }
   // The angular frequencies printed on the window below picImp (window twips, top-left).
-  const std::vector<Etiquette>& etiquettes() const { return etiquettes_; }
+  const std::vector<CrossingLabel>& labels() const { return labels_; }
 
   QListWidget* lstImpedance;  // lstImpédance
   tk::Picture* picImp;
@@ -46,12 +49,12 @@ class frmImpedance : public QWidget {
   void paintEvent(QPaintEvent* e) override;
 
  private:
-  void dessiner();
+  void draw();
 
   const Document& doc_;
-  Impedance lecture_;
-  EchelleImpedance echelle_;
-  std::vector<Etiquette> etiquettes_;
+  ImpedanceCurve reading_;
+  ImpedanceScale scale_;
+  std::vector<CrossingLabel> labels_;
 };
 
 }  // namespace miboedit

@@ -5,16 +5,17 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include "captions.h"
 #include "document.h"
 #include "picture.h"
+#include "resultviews.h"
 #include "twips.h"
-#include "vuesoutils.h"
 
 namespace miboedit {
 
 namespace {
-constexpr double kHauteurBarre = 195.0;  // twips: one list line
-constexpr double kBasAxe = 6495.0;       // twips: the zero axis runs from the top down to here
+constexpr double kBarHeight = 195.0;    // twips: one list line
+constexpr double kAxisBottom = 6495.0;  // twips: the zero axis runs from the top down to here
 }  // namespace
 
 frmJustesse::frmJustesse(const Document& doc, QWidget* parent)
@@ -45,7 +46,7 @@ frmJustesse::frmJustesse(const Document& doc, QWidget* parent)
   tk::placeTwips(Label3, 5955, 75, 390, 210);
   Label2 = new QLabel(QStringLiteral("+100"), this);
   tk::placeTwips(Label2, 8670, 75, 390, 210);
-  for (QLabel* l : {Label1, Label3, Label2}) ajusterPolice(l);
+  for (QLabel* l : {Label1, Label3, Label2}) tk::shrinkToFit(l);
 }
 
 bool frmJustesse::event(QEvent* e) {
@@ -54,29 +55,30 @@ bool frmJustesse::event(QEvent* e) {
 }
 
 void frmJustesse::Form_Activate() {
-  // 1-4. The list, from the whole file.
+  // The list, from the whole file.
   lstJustesse->clear();
-  lecture_ = lireJustesseFichier(doc_.cheminDepart + kFichierJustesse);
-  ecart_.appliquer(lecture_);
-  const int hauteurLigne = tk::twipsToPixelsY(kHauteurBarre);
-  for (const EnregistrementJustesse& r : lecture_.enregistrements) {
-    auto* item = new QListWidgetItem(QString::fromStdString(ligneJustesse(r)), lstJustesse);
-    item->setSizeHint(QSize(0, hauteurLigne));
+  reading_ = readIntonationFile(doc_.cheminDepart + kIntonationFile);
+  ecart_.apply(reading_);
+  const int lineHeight = tk::twipsToPixelsY(kBarHeight);
+  for (const IntonationRecord& r : reading_.records) {
+    auto* item = new QListWidgetItem(QString::fromStdString(intonationLine(r)), lstJustesse);
+    item->setSizeHint(QSize(0, lineHeight));
   }
-  ajouterEtatLecture(lstJustesse, lecture_.etat, doc_.cheminDepart, hauteurLigne);
+  addReadingStatus(lstJustesse, reading_.status, doc_.cheminDepart, lineHeight,
+                   skippedRecordsText(reading_.skipped));
 
-  // 5-8. The chart: -100 at the left edge, +100 at the right; twips downwards from the top.
+  // The chart: -100 at the left edge, +100 at the right; twips downwards from the top.
   picJustesse->clear();
   picJustesse->setScale(-100, 0, 100, picJustesse->heightTwips());
-  const int K = nombreBarres(lecture_);
+  const int K = barCount(reading_);
   for (int i = 1; i <= K; ++i) {
-    const double y0 = kHauteurBarre * (i - 1);
-    const double y1 = kHauteurBarre * i;
-    const int w = longueurBarre(ecart_(i));
+    const double y0 = kBarHeight * (i - 1);
+    const double y1 = kBarHeight * i;
+    const int w = barLength(ecart_(i));
     picJustesse->filledBox(0, y0, w, y1, QColor(255, 0, 0));
     picJustesse->box(0, y0, w, y1, QColor(0, 0, 0));
   }
-  picJustesse->line(0, 0, 0, kBasAxe, QColor(0, 0, 0));
+  picJustesse->line(0, 0, 0, kAxisBottom, QColor(0, 0, 0));
   picJustesse->update();
 }
 

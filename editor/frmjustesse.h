@@ -33,10 +33,10 @@ class frmJustesse : public QWidget {
   // The activate event: re-read "justess.out", rebuild the list, redraw the chart.
   void Form_Activate();
 
-  const TableEcart& ecart() const { return ecart_; }
-  const LectureResultat& derniereLecture() const { return lecture_.etat; }
+  const EcartTable& ecart() const { return ecart_; }
+  const ReadStatus& lastReading() const { return reading_.status; }
   // Number of list lines that show records (a line saying why the reading stopped may follow).
-  int lignesEnregistrements() const { return static_cast<int>(lecture_.enregistrements.size()); }
+  int recordLines() const { return static_cast<int>(reading_.records.size()); }
 
   QListWidget* lstJustesse;
   tk::Picture* picJustesse;
@@ -49,8 +49,8 @@ class frmJustesse : public QWidget {
 
  private:
   const Document& doc_;
-  TableEcart ecart_;
-  Justesse lecture_;
+  EcartTable ecart_;
+  Intonation reading_;
 };
 
 }  // namespace miboedit

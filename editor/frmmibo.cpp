@@ -1,6 +1,7 @@
 #include "frmmibo.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,13 +15,16 @@
 #include <algorithm>
 
 #include "fichier.h"
+#include "operations.h"
 #include "picture.h"
 #include "twips.h"
+#include "undokeys.h"
 
 namespace miboedit {
 
 namespace {
 
+const QString kCaption = QStringLiteral("SAISIE DE LA GEOMETRIE D'UN INSTRUMENT");
 const QColor kSelectionRed(255, 0, 0);
 const QColor kSectionBackground(0xC0, 0xC0, 0xC0);
 
@@ -52,7 +56,7 @@ QIcon mainIcon() {
 }  // namespace
 
 frmMibo::frmMibo(Document& doc, QWidget* parent) : QMainWindow(parent), doc_(doc) {
-  setWindowTitle(QStringLiteral("SAISIE DE LA GEOMETRIE D'UN INSTRUMENT"));
+  setWindowTitle(kCaption);
   setWindowIcon(mainIcon());
 
   // Menus, in order.
@@ -65,6 +69,16 @@ frmMibo::frmMibo(Document& doc, QWidget* parent) : QMainWindow(parent), doc_(doc
   mnuOuvrir->setShortcut(QKeySequence::Open);
   mnuEnreg->setShortcut(QKeySequence::Save);
   mnuQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  mnuEdition = menuBar()->addMenu(QStringLiteral("Édition"));
+  mnuAnnuler = mnuEdition->addAction(QStringLiteral("Annuler"));
+  mnuRetablir = mnuEdition->addAction(QStringLiteral("Rétablir"));
+  mnuAnnuler->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  mnuRetablir->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  // The keys work from every window of the editor (the dialogs and the fingering table show the
+  // same document). A value box of a dialog with the focus keeps them for its own typing; the
+  // boxes whose typing is already in the history leave them to this menu (undokeys.h).
+  for (QAction* a : {mnuAnnuler, mnuRetablir}) a->setShortcutContext(Qt::ApplicationShortcut);
   mnuActions = menuBar()->addMenu(QStringLiteral("Doigtés"));
   mnuDoigtes = mnuActions->addAction(QStringLiteral("Table des Doigtés"));
   mnuResul = menuBar()->addMenu(QStringLiteral("Résultats"));
@@ -79,6 +93,8 @@ frmMibo::frmMibo(Document& doc, QWidget* parent) : QMainWindow(parent), doc_(doc
   connect(mnuEnreg, &QAction::triggered, this, [this] { mnuEnreg_Click(); });
   connect(mnuEnregSous, &QAction::triggered, this, [this] { mnuEnregSous_Click(); });
   connect(mnuQuit, &QAction::triggered, this, [this] { mnuQuit_Click(); });
+  connect(mnuAnnuler, &QAction::triggered, this, [this] { mnuAnnuler_Click(); });
+  connect(mnuRetablir, &QAction::triggered, this, [this] { mnuRetablir_Click(); });
   connect(mnuDoigtes, &QAction::triggered, this, [this] { runHook(hooks.tableDesDoigtes); });
   connect(mnuJust, &QAction::triggered, this, [this] { runHook(hooks.justesse); });
   connect(mnuPress, &QAction::triggered, this, [this] { runHook(hooks.pression); });
@@ -96,34 +112,38 @@ frmMibo::frmMibo(Document& doc, QWidget* parent) : QMainWindow(parent), doc_(doc
   tk::placeTwips(cmdCalcul, 300, 30, 1695, 360);
   connect(cmdCalcul, &QPushButton::clicked, this, [this] { runHook(hooks.calculer); });
 
-  // The label's text is much wider than its place (555 twips): it keeps its right edge against
-  // the name box, takes the room left of it up to the button and the height above the bore
-  // profile, wraps onto two lines and shrinks only if it must.
+  // The label's text is much wider than its place (555 twips) at its font (9.75 pt bold): it
+  // keeps its font, on one line right of the button, and the name box moves right to make room,
+  // narrowing only where the window would cut it.
   Label1 = new QLabel(QStringLiteral("Nom de l'instrument :"), client);
   tk::setFontPoints(Label1, 9.75, true);
-  Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label1->setWordWrap(true);
-  {
-    const int right = tk::twipsToPixelsX(3060 - 15);
-    const int left = tk::twipsToPixelsX(1995 + 60);
-    const QRect room(left, 0, right - left, tk::twipsToPixelsY(495));
-    QFont f = Label1->font();
-    auto fits = [&](const QFont& font) {  // asks the label itself, which wraps its own way
-      Label1->setFont(font);
-      const int twoLines = 2 * QFontMetrics(font).lineSpacing() + 2;
-      return Label1->heightForWidth(room.width()) <= std::min(room.height(), twoLines) &&
-             Label1->minimumSizeHint().width() <= room.width();
-    };
-    while (!fits(f) && f.pointSizeF() > 6.0) f.setPointSizeF(f.pointSizeF() - 0.25);
-    Label1->setFont(f);
-    Label1->setGeometry(room);
-  }
-
+  Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   txtNomInstrument = new QLineEdit(client);
   tk::setFontPoints(txtNomInstrument, 9.75, true);
   tk::placeTwips(txtNomInstrument, 3060, 15, 6435, 360);
-  connect(txtNomInstrument, &QLineEdit::textChanged, this,
-          [this](const QString& text) { doc_.nomInstrument = text.toStdString(); });
+  {
+    const int gap = tk::twipsToPixelsX(60);
+    const int left = tk::twipsToPixelsX(300 + 1695) + gap;
+    const int width = QFontMetrics(Label1->font()).horizontalAdvance(Label1->text()) + 2;
+    const QRect box = txtNomInstrument->geometry();
+    Label1->setGeometry(left, box.y(), width, box.height());
+    const int boxLeft = std::max(box.x(), left + width + gap);
+    const int boxWidth = std::min(box.width(), client->width() - gap - boxLeft);
+    txtNomInstrument->setGeometry(boxLeft, box.y(), boxWidth, box.height());
+  }
+  tk::leaveUndoKeysToTheMenu(txtNomInstrument);
+  // The name is part of the document: a change typed in the box is an edit like any other.
+  connect(txtNomInstrument, &QLineEdit::textChanged, this, [this](const QString& text) {
+    const std::string name = text.toStdString();
+    if (name == doc_.nomInstrument) return;  // the box shows the document (a load, an undo)
+    applyEdit(
+        "la modification du nom de l'instrument",
+        [name](Document& d) {
+          d.nomInstrument = name;
+          return Outcome::success();
+        },
+        "name", txtNomInstrument);
+  });
 
   picPerce = new tk::Picture(client);
   tk::placeTwips(picPerce, 0, 495, 11500, 3135);
@@ -153,6 +173,7 @@ frmMibo::frmMibo(Document& doc, QWidget* parent) : QMainWindow(parent), doc_(doc
   const QRect place = tk::twipsRect(2715, 2595, 11595, 6660);
   move(place.topLeft());
   adjustSize();
+  updateEditMenu();
 }
 
 void frmMibo::runHook(const std::function<void()>& hook) {
@@ -165,31 +186,103 @@ void frmMibo::runHook(const std::function<void()>& hook) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Editing, undo and redo, unsaved changes
+
+bool frmMibo::applyEdit(const std::string& what, const std::function<Outcome(Document&)>& edit,
+                        const std::string& mergeKey, QWidget* origin) {
+  const Outcome outcome = miboedit::applyEdit(doc_, history_, what, edit, mergeKey);
+  if (!outcome.ok) {
+    tk::messageBox(origin ? origin : this, fromLocal(outcome.message), tk::Buttons::Ok,
+                   tk::Icon::Exclamation);
+    return false;
+  }
+  showDocument();
+  emit documentChanged(origin);
+  return true;
+}
+
+void frmMibo::mnuAnnuler_Click() {
+  if (!history_.undo(doc_)) return;
+  showDocument();
+  emit documentChanged(this);
+}
+
+void frmMibo::mnuRetablir_Click() {
+  if (!history_.redo(doc_)) return;
+  showDocument();
+  emit documentChanged(this);
+}
+
+void frmMibo::showDocument() {
+  const QString name = QString::fromStdString(doc_.nomInstrument);
+  if (txtNomInstrument->text() != name) {
+    txtNomInstrument->setText(name);
+    txtNomInstrument->setCursorPosition(0);  // show the beginning of a long name
+  }
+  redessiner();
+  updateCaption();
+  updateEditMenu();
+}
+
+void frmMibo::updateCaption() {
+  QString caption = kCaption;
+  if (!doc_.fichierSource.empty()) {
+    caption += QStringLiteral(" - ") + QFileInfo(fromLocal(doc_.fichierSource)).fileName();
+    if (hasUnsavedChanges()) caption += QLatin1Char('*');
+  }
+  setWindowTitle(caption);
+}
+
+void frmMibo::updateEditMenu() {
+  mnuAnnuler->setText(QString::fromStdString(history_.undoText()));
+  mnuAnnuler->setEnabled(history_.canUndo());
+  mnuRetablir->setText(QString::fromStdString(history_.redoText()));
+  mnuRetablir->setEnabled(history_.canRedo());
+}
+
+bool frmMibo::askToSaveChanges() {
+  if (!hasUnsavedChanges()) return true;
+  const QString name = QFileInfo(fromLocal(doc_.fichierSource)).fileName();
+  switch (tk::messageBox(this, QStringLiteral("Enregistrer les modifications de %1 ?").arg(name),
+                         tk::Buttons::YesNoCancel, tk::Icon::Question)) {
+    case tk::Answer::Yes:
+      doc_.fichierCible = doc_.fichierSource;
+      return mergeDocument();  // a failed save was reported: nothing is given up
+    case tk::Answer::No: return true;
+    default: return false;
+  }
+}
+
+void frmMibo::closeEvent(QCloseEvent* event) {
+  if (askToSaveChanges()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Drawing
 
 void frmMibo::redessiner() {
-  Document& d = doc_;
+  computePositions(doc_);  // the start positions P(1..n + 2) and longueurTotale
+  // A picture whose scale would have no extent (no length, no diameter, no height) stays blank:
+  // Picture::setScale refuses the scale and the drawing calls then draw nothing.
+  drawBoreProfile();
+  drawHoleStrip();
+  drawSection();
+}
+
+void frmMibo::drawBoreProfile() {
+  const Document& d = doc_;
   const int n = d.NTROU;
-
-  // 1. Clear the three pictures.
   picPerce->clear();
-  picTrous->clear();
-  picTrace->clear();
-
-  // 2. The largest diameter of the bore.
   float Dmax = 0.0f;
   for (int i = 1; i <= n + 1; ++i) Dmax = std::max({Dmax, d.D0SEG(i), d.DLSEG(i)});
 
-  // 3, 4. longueurTotale and the start positions P(1..n + 2).
-  computePositions(d);
-  const float L = d.longueurTotale;
-
-  // A picture whose scale would have no extent (no length, no diameter, no height) stays blank:
-  // Picture::setScale refuses it and the drawing calls then draw nothing.
-
-  // 5. Bore profile: the outline from the open end, final diameter at each segment's start,
-  // initial diameter at its end; open at the mouthpiece end.
-  picPerce->setScale(L, 1.1 * Dmax, 0, 0);
+  // The outline from the open end: each segment's final diameter at its start, its initial
+  // diameter at its end; open at the mouthpiece end (no line back to the axis).
+  picPerce->setScale(d.longueurTotale, 1.1 * Dmax, 0, 0);
   picPerce->setLineWidth(1);
   picPerce->setDotted(false);
   picPerce->moveTo(0, 0);
@@ -198,18 +291,23 @@ void frmMibo::redessiner() {
     picPerce->lineTo(d.P(i + 1), d.D0SEG(i));
   }
 
-  // 6. Segment marks: dotted verticals at every segment start, none at longueurTotale.
+  // Dotted verticals at every segment start, none at longueurTotale.
   picPerce->setDotted(true);
   for (int i = 1; i <= n + 1; ++i) picPerce->line(d.P(i), 1.1 * Dmax, d.P(i), 0);
   picPerce->setDotted(false);
+}
 
-  // 7. The largest hole height.
+void frmMibo::drawHoleStrip() {
+  const Document& d = doc_;
+  const int n = d.NTROU;
+  picTrous->clear();
   float Hmax = 0.0f;
   for (int j = 1; j <= n; ++j) Hmax = std::max(Hmax, d.HTROU(j));
 
-  // 8. Hole strip: each hole a trapezoid standing on the base line at its junction x = P(j + 1),
-  // the base as wide as its initial (outer) diameter, the top as its final diameter.
-  picTrous->setScale(L, 1.3 * Hmax, 0, 0);
+  // Each hole a trapezoid standing on the base line at its junction x = P(j + 1), its base as
+  // wide as its initial (outer) diameter, its top as its final diameter; the holes are joined
+  // along the base line.
+  picTrous->setScale(d.longueurTotale, 1.3 * Hmax, 0, 0);
   picTrous->setLineWidth(1);
   picTrous->setDotted(false);
   picTrous->moveTo(0, 0);
@@ -221,16 +319,26 @@ void frmMibo::redessiner() {
     picTrous->lineTo(x + d.D0TROU(j) / 2.0f, 0);
   }
 
-  // 9. Segment marks on the strip.
+  // The segment starts, dotted, as on the bore profile.
   picTrous->setDotted(true);
   for (int i = 1; i <= n + 1; ++i) picTrous->line(d.P(i), 1.3 * Hmax, d.P(i), 0);
   picTrous->setDotted(false);
+}
 
-  // 10. Section view in true proportion: k makes one unit as long on screen in y as in x.
+void frmMibo::drawSection() {
+  const Document& d = doc_;
+  const int n = d.NTROU;
+  const float L = d.longueurTotale;
+  picTrace->clear();
+
+  // True proportion: k makes one unit as long on screen in y as in x.
   const double W = picTrace->widthTwips();
   const double H = picTrace->heightTwips();
   const double k = W > 0 ? L / W * H * 0.5 : 0.0;
   picTrace->setScale(L, k, 0, -k);
+
+  // The upper outline from the open end as on the bore profile, the lower one back, closed on
+  // the axis at the open end.
   picTrace->setLineWidth(2);
   picTrace->setDotted(false);
   picTrace->moveTo(0, 0);
@@ -244,38 +352,11 @@ void frmMibo::redessiner() {
   }
   picTrace->lineTo(0, 0);
 
-  // 11. Holes as circles of their initial diameter at their junctions. A hole closer to the
-  // next drawn hole than their mean diameter is drawn above the axis and that next hole below
-  // it; other holes sit on the axis. Holes of zero initial diameter are not drawn.
-  bool pending = false;
-  for (int h = 1; h <= n; ++h) {
-    const float r = d.P(h + 1);
-    const float Dk = d.D0TROU(h);
-    if (!(Dk > 0.0f)) continue;
-    if (pending) {
-      pending = false;
-      picTrace->circle(r, -Dk / 2.0f, Dk / 2.0f);
-      continue;
-    }
-    // The next hole that is drawn, and the distance to it along the bore.
-    int next = 0;
-    float w = r;
-    for (int l = h + 1; l <= n; ++l) {
-      w = w + d.LSEG(l);
-      if (d.D0TROU(l) > 0.0f) {
-        next = l;
-        break;
-      }
-    }
-    if (next != 0 && (w - r) < (Dk + d.D0TROU(next)) / 2.0f) {
-      pending = true;
-      picTrace->circle(r, Dk / 2.0f, Dk / 2.0f);
-    } else {
-      picTrace->circle(r, 0, Dk / 2.0f);
-    }
-  }
+  // The holes as circles of their initial diameter, on the axis or, for two close neighbours,
+  // one above and one below it.
+  for (const SectionHole& h : sectionHoles(d)) picTrace->circle(h.x, h.y, h.radius);
 
-  // 12. Segment marks across the whole height of the section.
+  // The segment starts across the whole height of the section.
   picTrace->setLineWidth(1);
   picTrace->setDotted(true);
   for (int i = 1; i <= n + 1; ++i) picTrace->line(d.P(i), 2 * k, d.P(i), -2 * k);
@@ -332,47 +413,52 @@ bool frmMibo::ouvrirFichier(const QString& path) {
                    QStringLiteral("Ouvrir"));
     return false;
   }
-  txtNomInstrument->setText(QString::fromStdString(doc_.nomInstrument));
-  txtNomInstrument->setCursorPosition(0);  // show the beginning of a long name
-  redessiner();
+  history_.clear();
+  history_.markSaved(doc_);
+  showDocument();
+  emit documentOpened();
   return true;
 }
 
 void frmMibo::mnuOuvrir_Click() {
+  if (!askToSaveChanges()) return;
   dialMibo.initialFolder = QDir::currentPath();
   if (!dialMibo.showOpen(this)) return;  // cancelled: nothing changes
   chooseFolderOf(dialMibo.fileName);
   ouvrirFichier(dialMibo.fileName);
 }
 
-bool frmMibo::fusionner() {
-  doc_.nomInstrument = txtNomInstrument->text().toStdString();
+bool frmMibo::mergeDocument() {
   const Outcome outcome = enregistrerFusion(doc_);
   if (!outcome.ok) {
     tk::messageBox(this, fromLocal(outcome.message), tk::Buttons::Ok, tk::Icon::Exclamation,
                    QStringLiteral("Enregistrer"));
     return false;
   }
+  if (doc_.fichierCible == doc_.fichierSource) {
+    history_.markSaved(doc_);
+    updateCaption();
+  }
   return true;
 }
 
 void frmMibo::mnuEnreg_Click() {
   doc_.fichierCible = doc_.fichierSource;
-  fusionner();
+  mergeDocument();
 }
 
 void frmMibo::mnuEnregSous_Click() {
   if (doc_.fichierSource.empty()) {  // say why before asking for a name that cannot be used
-    fusionner();
+    mergeDocument();
     return;
   }
   dialMibo.initialFolder = QDir::currentPath();
   if (!dialMibo.showSave(this)) return;
   chooseFolderOf(dialMibo.fileName);
   doc_.fichierCible = localPath(dialMibo.fileName);
-  fusionner();
+  mergeDocument();
 }
 
-void frmMibo::mnuQuit_Click() { QApplication::quit(); }
+void frmMibo::mnuQuit_Click() { close(); }  // the close event asks about unsaved changes
 
 }  // namespace miboedit

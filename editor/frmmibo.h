@@ -3,8 +3,14 @@
 // drawings of the instrument held in the document: the bore profile (picPerce), the tone-hole
 // strip (picTrous) and a true-proportion section (picTracé, here picTrace). A click on the bore
 // profile selects a segment, a click on the strip selects a hole. The menus reach the file
-// commands and, through hooks that the dialog and view windows fill in, the fingering table,
-// the result views, the engine run, help and the about box.
+// commands, undo and redo and, through hooks that connectWindows() fills in, the fingering
+// table, the result views, the engine run, help and the about box.
+//
+// The window owns the history of the document: every change that a window makes goes through
+// applyEdit(), which records it, redraws, updates the caption and the "Édition" menu and tells
+// every other window that shows the document (documentChanged). The caption is the window's own
+// followed by the name of the opened file and a "*" while the document differs from it; closing
+// the window, "Quitter" and "Ouvrir ..." then ask whether to save.
 //
 // Drawings: x is the position along the bore from the open end (position 0, segment 1) to
 // longueurTotale, and grows from the right edge of each picture to its left edge, so the
@@ -16,6 +22,8 @@
 
 #include "boxes.h"
 #include "document.h"
+#include "fichier.h"
+#include "history.h"
 
 class QAction;
 class QLabel;
@@ -38,9 +46,30 @@ class frmMibo : public QMainWindow {
   explicit frmMibo(Document& doc, QWidget* parent = nullptr);
 
   Document& document() { return doc_; }
+  EditHistory& history() { return history_; }
 
-  // Clears the three pictures and draws them again from the tables; also recomputes the start
-  // positions and longueurTotale. Every editing operation calls it after changing the tables.
+  // ---- editing ----
+  // Every change of the document goes through here: `edit` changes the tables and the change
+  // becomes one step of the history, described by `what` ("la scission du tronçon 3"); steps in
+  // a row with the same non-empty `mergeKey` make one (the characters typed in one box). Then the
+  // drawings, the caption and the menu follow and documentChanged(origin) tells the other
+  // windows; `origin` is the window that made the change and has already shown it. A failed
+  // edit changes nothing: its message is shown over `origin` and false is returned.
+  bool applyEdit(const std::string& what, const std::function<Outcome(Document&)>& edit,
+                 const std::string& mergeKey = {}, QWidget* origin = nullptr);
+  // Menu "Édition": undo the last step, redo the step undone last; every window follows.
+  void mnuAnnuler_Click();
+  void mnuRetablir_Click();
+  // The document differs from the file that was opened.
+  bool hasUnsavedChanges() const { return history_.isModified(doc_); }
+  // Before the document is given up (closing, "Quitter", "Ouvrir ..."): with unsaved changes,
+  // asks "Enregistrer les modifications de NOM ?"; Oui saves over the opened file, Non gives the
+  // changes up, Annuler keeps everything. True when the caller may go on.
+  bool askToSaveChanges();
+
+  // Clears the three pictures and draws them again from the tables: the bore profile, the hole
+  // strip and the section; also recomputes the start positions and longueurTotale. Every
+  // change of the document ends with it.
   void redessiner();
 
   // ---- the selected numbers ----
@@ -74,9 +103,10 @@ class frmMibo : public QMainWindow {
   // Opens `path` as "Ouvrir ..." does after its dialog (the program's FILE argument); false
   // (after the message box) when it cannot be loaded.
   bool ouvrirFichier(const QString& path);
-  // Merges the instrument (the name box included) into document().fichierCible, as every save
-  // and "CALCULER" do; a failure is reported in a message box and gives false.
-  bool fusionner();
+  // Merges the instrument into document().fichierCible, as every save and "CALCULER" do; a
+  // failure is reported in a message box and gives false. A merge over the opened file leaves
+  // no unsaved change.
+  bool mergeDocument();
 
   // ---- mouse handlers, in the pictures' user coordinates ----
   void picPerce_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
@@ -96,6 +126,9 @@ class frmMibo : public QMainWindow {
   QAction* mnuEnreg;
   QAction* mnuEnregSous;
   QAction* mnuQuit;
+  QMenu* mnuEdition;     // "Édition"
+  QAction* mnuAnnuler;   // "Annuler ...", Ctrl+Z
+  QAction* mnuRetablir;  // "Rétablir ...", Ctrl+Y and Ctrl+Shift+Z
   QMenu* mnuActions;
   QAction* mnuDoigtes;  // mnuDoigtés
   QMenu* mnuResul;
@@ -106,11 +139,30 @@ class frmMibo : public QMainWindow {
   QAction* Aide;
   QAction* Version;
 
+ signals:
+  // A file was opened: the document holds another instrument. Every window that shows it
+  // rebuilds itself from the tables or closes.
+  void documentOpened();
+  // The document changed (an edit, an undo, a redo): every window that shows it, but `origin`,
+  // shows it again.
+  void documentChanged(QObject* origin);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  void drawBoreProfile();  // picPerce
+  void drawHoleStrip();    // picTrous
+  void drawSection();      // picTracé
   void runHook(const std::function<void()>& hook);
+  // After a change of the document: the drawings, the name box, the caption and the menu.
+  void showDocument();
+  void updateCaption();
+  void updateEditMenu();
   void chooseFolderOf(const QString& file);
 
   Document& doc_;
+  EditHistory history_;
 };
 
 }  // namespace miboedit

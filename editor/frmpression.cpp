@@ -5,9 +5,10 @@
 #include <QPushButton>
 
 #include "frmmibo.h"
+#include "numbers.h"
 #include "picture.h"
+#include "resultviews.h"
 #include "twips.h"
-#include "vuesoutils.h"
 
 namespace miboedit {
 
@@ -21,10 +22,10 @@ frmPression::frmPression(frmMibo& main, QWidget* parent)
 
   lstPression = new QListWidget(this);
   tk::placeTwips(lstPression, 60, 60, 3165, 5715);
-  QFont fixe(QStringLiteral("Courier"));
-  fixe.setStyleHint(QFont::TypeWriter);
-  fixe.setPointSizeF(9.75);
-  lstPression->setFont(fixe);  // keeps the 12-character field of the pressures aligned
+  QFont fixedFont(QStringLiteral("Courier"));
+  fixedFont.setStyleHint(QFont::TypeWriter);
+  fixedFont.setPointSizeF(9.75);
+  lstPression->setFont(fixedFont);  // keeps the 12-character field of the pressures aligned
   cmdTracerPress = new QPushButton(QStringLiteral("Tracer"), this);
   tk::placeTwips(cmdTracerPress, 3900, 510, 1470, 390);
   connect(cmdTracerPress, &QPushButton::clicked, this, [this] { cmdTracerPress_Click(); });
@@ -37,41 +38,43 @@ bool frmPression::event(QEvent* e) {
 
 void frmPression::Form_Activate() {
   lstPression->clear();
-  lecture_ = lirePressionFichier(main_.document().cheminDepart + kFichierPression);
-  pressionMax = lecture_.pressionMax;
-  const char sep = separateurDecimal();
-  for (const PointPression& pt : lecture_.points)
-    lstPression->addItem(QString::fromStdString(lignePression(pt, sep)));
-  ajouterEtatLecture(lstPression, lecture_.etat, main_.document().cheminDepart);
+  reading_ = readPressureFile(main_.document().cheminDepart + kPressureFile);
+  pressionMax = reading_.pressionMax;
+  const char sep = tk::decimalSeparator();
+  for (const PressurePoint& pt : reading_.points)
+    lstPression->addItem(QString::fromStdString(pressureLine(pt, sep)));
+  addReadingStatus(lstPression, reading_.status, main_.document().cheminDepart);
 }
 
 void frmPression::cmdTracerPress_Click() { tracerPression(main_, pressionMax); }
 
 int tracerPression(frmMibo& main, float pmax) {
-  // 1. The bore comes back; any earlier curve disappears.
+  // The bore comes back; any earlier curve disappears.
   main.redessiner();
-  // 3. The profile, read again (the engine may have written a new one since the activation).
-  Pression pr = lirePressionFichier(main.document().cheminDepart + kFichierPression);
-  if (pr.points.empty()) return 0;
-  // 2. The scale; with no positive pressionMax the largest pressure of the curve sets it.
-  pr.pressionMax = pmax;
-  const double haut = hautTracePression(pr);
+  // The profile, read again (the engine may have written a new one since the activation).
+  PressureProfile profile = readPressureFile(main.document().cheminDepart + kPressureFile);
+  if (profile.points.empty()) return 0;
+  // The scale: the bore's length across, 1.2 x pmax high; with no positive pressionMax the largest
+  // pressure of the curve sets it.
+  profile.pressionMax = pmax;
+  const double top = pressurePlotTop(profile);
   tk::Picture* pic = main.picPerce;
   // The bore's scale, put back after the curve: the mouse selects segments in it.
   const double l0 = pic->scaleLeft(), t0 = pic->scaleTop(), r0 = pic->scaleRight(),
                b0 = pic->scaleBottom();
-  if (!(haut > 0.0) || !pic->setScale(0, haut, main.document().longueurTotale, 0)) {
+  if (!(top > 0.0) || !pic->setScale(0, top, main.document().longueurTotale, 0)) {
     pic->setScale(l0, t0, r0, b0);  // no height or no bore: nothing to plot
     return 0;
   }
-  // 4, 5. A red line through the points, from the first record on.
-  const QColor rouge(255, 0, 0);
+  // A red line through the points, from the first record on.
+  const QColor red(255, 0, 0);
   pic->setDotted(false);
   pic->setLineWidth(1);
-  pic->moveTo(pr.points.front().x, pr.points.front().p);
-  for (std::size_t j = 1; j < pr.points.size(); ++j) pic->lineTo(pr.points[j].x, pr.points[j].p, rouge);
+  pic->moveTo(profile.points.front().x, profile.points.front().p);
+  for (std::size_t j = 1; j < profile.points.size(); ++j)
+    pic->lineTo(profile.points[j].x, profile.points[j].p, red);
   pic->setScale(l0, t0, r0, b0);
-  return static_cast<int>(pr.points.size());
+  return static_cast<int>(profile.points.size());
 }
 
 }  // namespace miboedit

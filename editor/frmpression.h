@@ -30,8 +30,8 @@ class frmPression : public QWidget {
   void cmdTracerPress_Click();
 
   float pressionMax = 0.0f;
-  const LectureResultat& derniereLecture() const { return lecture_.etat; }
-  int lignesEnregistrements() const { return static_cast<int>(lecture_.points.size()); }
+  const ReadStatus& lastReading() const { return reading_.status; }
+  int recordLines() const { return static_cast<int>(reading_.points.size()); }
 
   QListWidget* lstPression;
   QPushButton* cmdTracerPress;
@@ -41,7 +41,7 @@ class frmPression : public QWidget {
 
  private:
   frmMibo& main_;
-  Pression lecture_;
+  PressureProfile reading_;
 };
 
 // The main window's pressure plot: redraws the main window (the bore comes back, an earlier

@@ -9,10 +9,8 @@
 
 #include "boxes.h"
 #include "captions.h"
-#include "dialogoutils.h"
-#include "frmdoigtes.h"
+#include "dialogfields.h"
 #include "frmmibo.h"
-#include "localnumbers.h"
 #include "operations.h"
 #include "spinbutton.h"
 #include "twips.h"
@@ -24,8 +22,6 @@ namespace {
 const char* const kErreurNumero = "Erreur sur le numéro de tronçon";
 
 }  // namespace
-
-frmTroncon* frmTroncon::afficher(frmMibo& main) { return showWindowOf<frmTroncon>(main); }
 
 frmTroncon::frmTroncon(frmMibo& main) : QDialog(&main), main_(main) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -114,6 +110,12 @@ frmTroncon::frmTroncon(frmMibo& main) : QDialog(&main), main_(main) {
   connect(txtTroncon, &QLineEdit::textChanged, this, [this] { txtTroncon_Change(); });
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(cmdAnnul, &QPushButton::clicked, this, [this] { cmdAnnul_Click(); });
+  // The dialog shows a row of the instrument it was opened on: another instrument closes it.
+  connect(&main_, &frmMibo::documentOpened, this, [this] { close(); });
+  // A change made elsewhere (an undo, another window): the boxes whose value changed show it.
+  connect(&main_, &frmMibo::documentChanged, this, [this](QObject* origin) {
+    if (origin != this) followDocument();
+  });
   connect(cmdSupprimer, &QPushButton::clicked, this, [this] { cmdSupprimer_Click(); });
   connect(cmdCreer, &QPushButton::clicked, this, [this] { cmdCreer_Click(); });
 
@@ -126,8 +128,7 @@ Document& frmTroncon::doc() { return main_.document(); }
 void frmTroncon::txtTroncon_Change() {
   int row = 0;
   switch (readRowNumber(txtTroncon, row)) {
-    case NumberInBox::Empty:
-      return;
+    case NumberInBox::Empty: return;
     case NumberInBox::Row: {
       numero = static_cast<std::int16_t>(row);
       const Document& d = doc();
@@ -136,8 +137,7 @@ void frmTroncon::txtTroncon_Change() {
       fieldL_.show(d.LSEG(numero));
       return;
     }
-    case NumberInBox::Invalid:
-      break;
+    case NumberInBox::Invalid: break;
   }
   tk::messageBox(this, QString::fromUtf8(kErreurNumero));
   // The previous number comes back; when there was none (the dialog was opened on a number
@@ -161,8 +161,16 @@ void frmTroncon::cmdOK_Click() {
                               : optLDroite->isChecked() ? LengthOption::Right
                                                         : LengthOption::Total;
   numero = static_cast<std::int16_t>(s);
-  applySegment(doc(), s, v, chkDInit->isChecked(), chkDFinal->isChecked(), option);
-  finish();
+  const bool copyInitialLeft = chkDInit->isChecked(), copyFinalRight = chkDFinal->isChecked();
+  if (main_.applyEdit(
+          "la modification du tronçon " + std::to_string(s),
+          [&](Document& d) {
+            return applySegment(d, s, v, copyInitialLeft, copyFinalRight, option)
+                       ? Outcome::success()
+                       : Outcome::failure(kErreurNumero);
+          },
+          {}, this))
+    close();
 }
 
 void frmTroncon::cmdAnnul_Click() { close(); }
@@ -186,8 +194,10 @@ void frmTroncon::cmdSupprimer_Click() {
                      tk::Buttons::OkCancel, tk::Icon::None,
                      QStringLiteral("Suppression d'un tronçon")) != tk::Answer::Ok)
     return;
-  deleteSegment(doc(), s);
-  finish();
+  if (main_.applyEdit(
+          "la suppression du tronçon " + std::to_string(s),
+          [s](Document& d) { return deleteSegment(d, s); }, {}, this))
+    close();
 }
 
 void frmTroncon::cmdCreer_Click() {
@@ -204,14 +214,18 @@ void frmTroncon::cmdCreer_Click() {
                      tk::Buttons::OkCancel, tk::Icon::None,
                      QStringLiteral("Scission d'un tronçon")) != tk::Answer::Ok)
     return;
-  splitSegment(doc(), s);
-  finish();
+  if (main_.applyEdit(
+          "la scission du tronçon " + std::to_string(s),
+          [s](Document& d) { return splitSegment(d, s); }, {}, this))
+    close();
 }
 
-void frmTroncon::finish() {
-  main_.redessiner();
-  frmDoigtes::refresh(main_);
-  close();
+void frmTroncon::followDocument() {
+  if (numero < kFirstNumber) return;
+  const Document& d = doc();
+  fieldD0_.follow(d.D0SEG(numero));
+  fieldDL_.follow(d.DLSEG(numero));
+  fieldL_.follow(d.LSEG(numero));
 }
 
 }  // namespace miboedit

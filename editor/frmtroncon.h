@@ -17,7 +17,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "dialogoutils.h"
+#include "dialogfields.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -39,10 +39,6 @@ class frmTroncon : public QDialog {
   Q_OBJECT
 
  public:
-  // Shows the segment dialog of `main` without waiting: the open one brought to the front, or a
-  // new one loaded with main.numeroTroncon.
-  static frmTroncon* afficher(frmMibo& main);
-
   // The load event: the segment number main.numeroTroncon goes into the number box.
   explicit frmTroncon(frmMibo& main);
 
@@ -83,10 +79,12 @@ class frmTroncon : public QDialog {
 
  private:
   Document& doc();
-  void finish();  // redraw the main window and the fingering chart, close
+  // The boxes follow a change of the tables made elsewhere (see MillimetreField::follow).
+  void followDocument();
 
   frmMibo& main_;
-  MillimetreField fieldD0_, fieldDL_, fieldL_;  // the three value boxes and the texts they were given
+  MillimetreField fieldD0_, fieldDL_,
+      fieldL_;  // the three value boxes and the texts they were given
 };
 
 }  // namespace miboedit

@@ -7,10 +7,8 @@
 
 #include "boxes.h"
 #include "captions.h"
-#include "dialogoutils.h"
-#include "frmdoigtes.h"
+#include "dialogfields.h"
 #include "frmmibo.h"
-#include "localnumbers.h"
 #include "operations.h"
 #include "spinbutton.h"
 #include "twips.h"
@@ -22,8 +20,6 @@ namespace {
 const char* const kErreurNumero = "Erreur sur le numéro de trou";
 
 }  // namespace
-
-frmTrou* frmTrou::afficher(frmMibo& main) { return showWindowOf<frmTrou>(main); }
 
 frmTrou::frmTrou(frmMibo& main) : QDialog(&main), main_(main) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -79,6 +75,16 @@ frmTrou::frmTrou(frmMibo& main) : QDialog(&main), main_(main) {
   connect(txtTrou, &QLineEdit::textChanged, this, [this] { txtTrou_Change(); });
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(cmdAnnul, &QPushButton::clicked, this, [this] { cmdAnnul_Click(); });
+  // The dialog shows a row of the instrument it was opened on: another instrument closes it.
+  connect(&main_, &frmMibo::documentOpened, this, [this] { close(); });
+  // A change made elsewhere (an undo, another window): the boxes whose value changed show it.
+  connect(&main_, &frmMibo::documentChanged, this, [this](QObject* origin) {
+    if (origin == this || numero < kFirstNumber) return;
+    const Document& d = main_.document();
+    fieldD0_.follow(d.D0TROU(numero));
+    fieldDL_.follow(d.DLTROU(numero));
+    fieldL_.follow(d.HTROU(numero));
+  });
 
   txtTrou->setText(QString::number(main_.numeroTrou));
 }
@@ -86,8 +92,7 @@ frmTrou::frmTrou(frmMibo& main) : QDialog(&main), main_(main) {
 void frmTrou::txtTrou_Change() {
   int row = 0;
   switch (readRowNumber(txtTrou, row)) {
-    case NumberInBox::Empty:
-      return;
+    case NumberInBox::Empty: return;
     case NumberInBox::Row: {
       numero = static_cast<std::int16_t>(row);
       const Document& d = main_.document();
@@ -96,8 +101,7 @@ void frmTrou::txtTrou_Change() {
       fieldL_.show(d.HTROU(numero));
       return;
     }
-    case NumberInBox::Invalid:
-      break;
+    case NumberInBox::Invalid: break;
   }
   tk::messageBox(this, QString::fromUtf8(kErreurNumero));
   txtTrou->setText(numero >= kFirstNumber ? QString::number(numero) : QString());
@@ -116,10 +120,13 @@ void frmTrou::cmdOK_Click() {
                                    {&fieldL_, d.HTROU(h), &v.H}}))
     return;
   numero = static_cast<std::int16_t>(h);
-  applyHole(main_.document(), h, v);
-  main_.redessiner();
-  frmDoigtes::refresh(main_);
-  close();
+  if (main_.applyEdit(
+          "la modification du trou " + std::to_string(h),
+          [&](Document& d) {
+            return applyHole(d, h, v) ? Outcome::success() : Outcome::failure(kErreurNumero);
+          },
+          {}, this))
+    close();
 }
 
 void frmTrou::cmdAnnul_Click() { close(); }

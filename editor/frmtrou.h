@@ -11,7 +11,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "dialogoutils.h"
+#include "dialogfields.h"
 
 class QGroupBox;
 class QLabel;
@@ -31,10 +31,6 @@ class frmTrou : public QDialog {
   Q_OBJECT
 
  public:
-  // Shows the hole dialog of `main` without waiting: the open one brought to the front, or a new
-  // one loaded with main.numeroTrou.
-  static frmTrou* afficher(frmMibo& main);
-
   // The load event: the hole number main.numeroTrou goes into the number box.
   explicit frmTrou(frmMibo& main);
 
@@ -66,7 +62,8 @@ class frmTrou : public QDialog {
 
  private:
   frmMibo& main_;
-  MillimetreField fieldD0_, fieldDL_, fieldL_;  // the three value boxes and the texts they were given
+  MillimetreField fieldD0_, fieldDL_,
+      fieldL_;  // the three value boxes and the texts they were given
 };
 
 }  // namespace miboedit

@@ -19,14 +19,15 @@ frmVersion::frmVersion(QWidget* parent) : QDialog(parent) {
   Label2 = new QLabel(QStringLiteral("Version 1.3 du 24/09/2003"), this);
   tk::placeTwips(Label2, 480, 840, 2055, 255);
   // Where the fonts of the box are not installed, wider substitutes must not cut the texts.
-  for (QLabel* l : {Label1, Label2}) l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
+  for (QLabel* l : {Label1, Label2})
+    l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
   cmdFermer = new QPushButton(QStringLiteral("OK"), this);
   tk::placeTwips(cmdFermer, 3360, 360, 855, 735);
   cmdFermer->setDefault(true);
   connect(cmdFermer, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void afficherVersion(QWidget* parent) {
+void showVersionBox(QWidget* parent) {
   frmVersion box(parent);
   // Its place on the screen (a dialog's place is given relative to nothing but the screen).
   box.move(tk::twipsRect(2490, 5070, 0, 0).topLeft());

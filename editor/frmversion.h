@@ -21,6 +21,6 @@ class frmVersion : public QDialog {
 };
 
 // Menu "?" / "À propos de ...": shows frmVersion and returns when it is closed.
-void afficherVersion(QWidget* parent);
+void showVersionBox(QWidget* parent);
 
 }  // namespace miboedit

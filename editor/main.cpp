@@ -8,11 +8,8 @@
 
 #include "commandline.h"
 #include "document.h"
-#include "frmdoigtes.h"
 #include "frmmibo.h"
-#include "resultviews.h"
-#include "frmtroncon.h"
-#include "frmtrou.h"
+#include "windows.h"
 
 int main(int argc, char* argv[]) {
   if (const auto status = miboedit::answerInformationOptions(argc, argv, std::cout)) return *status;
@@ -21,10 +18,7 @@ int main(int argc, char* argv[]) {
 
   static miboedit::Document doc;  // the instrument shared by every window
   miboedit::frmMibo main(doc);
-  miboedit::installResultWindows(main);
-  main.hooks.afficherTroncon = [&main] { miboedit::frmTroncon::afficher(main); };
-  main.hooks.afficherTrou = [&main] { miboedit::frmTrou::afficher(main); };
-  main.hooks.tableDesDoigtes = [&main] { miboedit::frmDoigtes::afficher(main); };
+  miboedit::connectWindows(main);
   main.show();
   const QStringList args = QApplication::arguments();
   // Absolute, so that a later change of the current directory does not move the source.

@@ -1,48 +1,31 @@
 #include "resultviews.h"
 
-#include "calcul.h"
-#include "frmimpedance.h"
-#include "frmjustesse.h"
-#include "frmmibo.h"
-#include "frmpression.h"
-#include "frmversion.h"
+#include <QFile>
+#include <QListWidget>
 
 namespace miboedit {
 
-namespace {
-
-// Kept by the main window so that the record dies with it.
-class ResultWindowsHolder : public QObject {
- public:
-  explicit ResultWindowsHolder(QObject* parent) : QObject(parent) {}
-  ResultWindows windows;
-};
-
-template <class Form, class Make>
-void showView(QPointer<Form>& view, Make make) {
-  if (!view) view = make();
-  view->show();
-  view->raise();
-  view->activateWindow();  // the activate event re-reads the file
-}
-
-}  // namespace
-
-ResultWindows& installResultWindows(frmMibo& main) {
-  auto* holder = new ResultWindowsHolder(&main);
-  ResultWindows& w = holder->windows;
-  frmMibo* m = &main;
-  main.hooks.calculer = [m] { calculer(*m); };
-  main.hooks.aide = [m] { aide(m); };
-  main.hooks.aPropos = [m] { afficherVersion(m); };
-  main.hooks.justesse = [m, &w] {
-    showView(w.justesse, [m] { return new frmJustesse(m->document(), m); });
-  };
-  main.hooks.pression = [m, &w] { showView(w.pression, [m] { return new frmPression(*m, m); }); };
-  main.hooks.impedance = [m, &w] {
-    showView(w.impedance, [m] { return new frmImpedance(m->document(), m); });
-  };
-  return w;
+void addReadingStatus(QListWidget* list, const ReadStatus& status, const std::string& cheminDepart,
+                      int height, const std::string& remark) {
+  if (status.complete && remark.empty()) return;
+  QString text;
+  if (!status.complete) {
+    text = QString::fromStdString(status.message);
+    if (!status.opened)
+      text += QStringLiteral(" (") + QFile::decodeName(cheminDepart.c_str()) + ')';
+  }
+  if (!remark.empty()) {
+    if (!text.isEmpty()) text += ' ';
+    text += QString::fromStdString(remark);
+  }
+  auto* item = new QListWidgetItem(text, list);
+  QFont f = list->font();
+  f.setItalic(true);
+  item->setFont(f);
+  item->setForeground(Qt::darkGray);
+  item->setToolTip(text);
+  item->setFlags(Qt::ItemIsEnabled);
+  if (height > 0) item->setSizeHint(QSize(0, height));
 }
 
 }  // namespace miboedit

@@ -1,27 +1,20 @@
 #pragma once
-// Connects the main window's commands of the engine run and the result views: "CALCULER", the
-// menus "Résultats" / "Justesse", "Pression", "Impédance", and "?" / "Aide", "À propos de ...".
-// The views are modeless and shown without waiting; showing one that is already open brings it
-// to the front, which re-reads its file. Closing a view unloads it (its kept values go with it).
+// A piece shared by the result views (frmJustesse, frmPression, frmImpédance).
 
-#include <QPointer>
+#include <string>
+
+#include "resultats.h"
+
+class QListWidget;
 
 namespace miboedit {
 
-class frmImpedance;
-class frmJustesse;
-class frmMibo;
-class frmPression;
-
-// The open views of a main window (null when closed).
-struct ResultWindows {
-  QPointer<frmJustesse> justesse;
-  QPointer<frmPression> pression;
-  QPointer<frmImpedance> impedance;
-};
-
-// Fills the hooks of `main`; the returned record follows the views it opens and lives as long
-// as the main window.
-ResultWindows& installResultWindows(frmMibo& main);
+// The grey status line under the records of a result view. When the reading of the file
+// stopped (missing file, bad record) it says why, the lines read before it staying; `remark`,
+// when not empty, is said on the same line (the records the reading skipped). Nothing is added
+// for a complete file without a remark. `height` is the item height in pixels (0: the list's
+// own).
+void addReadingStatus(QListWidget* list, const ReadStatus& status, const std::string& cheminDepart,
+                      int height = 0, const std::string& remark = {});
 
 }  // namespace miboedit

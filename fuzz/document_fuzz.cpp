@@ -75,7 +75,8 @@ void expectSameNumbers(const miboedit::Document& a, const miboedit::Document& b)
       fault("reload of a saved file", "hole " + std::to_string(j) + " differs");
   for (int i = 1; i <= a.NTESS; ++i)
     for (int j = 1; j <= n; ++j)
-      if (a.IDOIGT(i, j) != b.IDOIGT(i, j)) fault("reload of a saved file", "fingering state differs");
+      if (a.IDOIGT(i, j) != b.IDOIGT(i, j))
+        fault("reload of a saved file", "fingering state differs");
 }
 
 miboedit::Document document;
@@ -115,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Saving it again changes nothing, once texts have been through one save (a text is cut at a
   // comma and trimmed when read): the third save writes the bytes of the second.
   reloaded.fichierCible = again.string();
-  if (!mergeInPrivateFolder(reloaded).ok) fault("second save", "refused");
+  if (const auto o2 = mergeInPrivateFolder(reloaded); !o2.ok)
+    fault("second save", "refused: " + o2.message);
   if (bytesOf(target) != bytesOf(again)) {
     miboedit::Document third;
     if (!miboedit::chargerFichier(third, again.string()).ok) fault("third load", "refused");

@@ -22,10 +22,11 @@ namespace {
   std::abort();
 }
 
-void expectStatus(const miboedit::LectureResultat& etat, const char* file) {
-  if (!etat.ouvert) fault(file, "read from memory but not open");
-  if (etat.complet != etat.message.empty()) fault(file, "status and message disagree: " + etat.message);
-  if (!etat.complet && etat.ligneArret < 1) fault(file, "stopped without a line");
+void expectStatus(const miboedit::ReadStatus& status, const char* file) {
+  if (!status.opened) fault(file, "read from memory but not open");
+  if (status.complete != status.message.empty())
+    fault(file, "status and message disagree: " + status.message);
+  if (!status.complete && status.stopLine < 1) fault(file, "stopped without a line");
 }
 
 void expectFinite(double v, const char* what) {
@@ -37,37 +38,41 @@ void expectFinite(double v, const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-  const miboedit::Justesse j = miboedit::lireJustesse(bytes);
-  expectStatus(j.etat, "justess.out");
-  miboedit::TableEcart ecart;
-  ecart.appliquer(j);
-  for (const miboedit::EnregistrementJustesse& r : j.enregistrements) {
-    if (miboedit::ligneJustesse(r).empty()) fault("justess.out", "empty list line");
-    const int w = miboedit::longueurBarre(ecart(r.k));
+  const miboedit::Intonation j = miboedit::readIntonation(bytes);
+  expectStatus(j.status, "justess.out");
+  miboedit::EcartTable ecart;
+  ecart.apply(j);
+  for (const miboedit::IntonationRecord& r : j.records) {
+    if (miboedit::intonationLine(r).empty()) fault("justess.out", "empty list line");
+    const int w = miboedit::barLength(ecart(r.k));
     if (w < -1000 || w > 1000) fault("justess.out", "bar of " + std::to_string(w));
   }
-  const int bars = miboedit::nombreBarres(j);
-  if (bars < 0 || bars > miboedit::kCapaciteEcart) fault("justess.out", "bar count " + std::to_string(bars));
+  const int bars = miboedit::barCount(j);
+  if (bars < 0 || bars > miboedit::kEcartCapacity)
+    fault("justess.out", "bar count " + std::to_string(bars));
 
-  const miboedit::Pression p = miboedit::lirePression(bytes);
-  expectStatus(p.etat, "press.out");
-  for (const miboedit::PointPression& pt : p.points) (void)miboedit::lignePression(pt, ',');
-  expectFinite(miboedit::hautTracePression(p), "press.out top");
+  const miboedit::PressureProfile p = miboedit::readPressure(bytes);
+  expectStatus(p.status, "press.out");
+  for (const miboedit::PressurePoint& pt : p.points) (void)miboedit::pressureLine(pt, ',');
+  expectFinite(miboedit::pressurePlotTop(p), "press.out top");
 
-  const miboedit::Impedance imp = miboedit::lireImpedance(bytes);
-  expectStatus(imp.etat, "zim.out");
-  if (imp.freqImp.size() != imp.valImp.size()) fault("zim.out", "tables of different lengths");
-  for (std::int32_t passage : imp.passages)
-    if (passage < imp.fmin || passage > imp.fmax) fault("zim.out", "sign change outside the sweep");
-  if (!imp.freqImp.empty()) {
-    const miboedit::EchelleImpedance ech = miboedit::echelleImpedance(imp);
-    if (!(ech.droite > ech.gauche) || !(ech.haut > ech.bas)) fault("zim.out", "scale without extent");
-    for (const miboedit::Trait& t : miboedit::courbeImpedance(imp, ech)) {
+  const miboedit::ImpedanceCurve curve = miboedit::readImpedance(bytes);
+  expectStatus(curve.status, "zim.out");
+  if (curve.freqImp.size() != curve.valImp.size()) fault("zim.out", "tables of different lengths");
+  for (std::int32_t passage : curve.passages)
+    if (passage < curve.fmin || passage > curve.fmax)
+      fault("zim.out", "sign change outside the sweep");
+  if (!curve.freqImp.empty()) {
+    const miboedit::ImpedanceScale scale = miboedit::impedanceScale(curve);
+    if (!(scale.right > scale.left) || !(scale.top > scale.bottom))
+      fault("zim.out", "scale without extent");
+    for (const miboedit::LinePiece& t : miboedit::impedanceLines(curve, scale)) {
       expectFinite(t.x1, "zim.out curve"), expectFinite(t.y1, "zim.out curve");
       expectFinite(t.x2, "zim.out curve"), expectFinite(t.y2, "zim.out curve");
     }
     // The picture of the impedance view, in twips.
-    for (const miboedit::Etiquette& e : miboedit::etiquettesPassages(imp, ech, 2850, 75, 7335, 5700))
+    for (const miboedit::CrossingLabel& e :
+         miboedit::crossingLabels(curve, scale, 2850, 75, 7335, 5700))
       expectFinite(e.x, "zim.out label");
   }
   return 0;

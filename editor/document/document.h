@@ -81,7 +81,7 @@ struct Document {
 std::string& fingeringText(Document& doc, int row, int field);
 const std::string& fingeringText(const Document& doc, int row, int field);
 
-// Steps 3 and 4 of the redraw: longueurTotale = LSEG(1) + ... + LSEG(n + 1); P(1) = 0 and
+// The positions the redraw draws at: longueurTotale = LSEG(1) + ... + LSEG(n + 1); P(1) = 0 and
 // P(i + 1) = P(i) + LSEG(i) for i = 1..n + 1 (each sum rounded to single precision); the rows
 // after n + 2 are set to zero.
 void computePositions(Document& doc);

@@ -61,7 +61,8 @@ void cutFingeringText(const std::string& text, std::string& note, std::string& j
 
 class LoadError {
  public:
-  LoadError(const ListReader& r, std::string what) : line_(r.lineNumber()), what_(std::move(what)) {}
+  LoadError(const ListReader& r, std::string what)
+      : line_(r.lineNumber()), what_(std::move(what)) {}
   int line() const { return line_; }
   const std::string& what() const { return what_; }
 
@@ -78,7 +79,6 @@ void readRun(ListReader& r, Column<float>& column, int count, const char* name) 
   for (int i = 1; i <= count; ++i) need(r.readFloat(column(i)), r, name);
 }
 
-
 // Reads the bytes of an instrument file into doc, as chargerFichier does; path names the file in
 // the messages and becomes fichierSource.
 Outcome loadBytes(Document& doc, const std::string& bytes, const std::string& path) {
@@ -89,7 +89,8 @@ Outcome loadBytes(Document& doc, const std::string& bytes, const std::string& pa
   try {
     std::string firstLine;
     need(r.readRawLine(firstLine), r, "le fichier est vide");
-    const bool crlf = firstLine.size() >= 2 && firstLine.compare(firstLine.size() - 2, 2, "\r\n") == 0;
+    const bool crlf =
+        firstLine.size() >= 2 && firstLine.compare(firstLine.size() - 2, 2, "\r\n") == 0;
     loaded.lineEnd = crlf ? "\r\n" : "\n";
     while (!firstLine.empty() && (firstLine.back() == '\n' || firstLine.back() == '\r'))
       firstLine.pop_back();
@@ -113,7 +114,10 @@ Outcome loadBytes(Document& doc, const std::string& bytes, const std::string& pa
 
     need(r.skipLines(3), r, "fin de fichier avant les diamètres initiaux des trous");
     readRun(r, loaded.D0TROU, n, "diamètres initiaux des trous illisibles");
-    struct HoleRun { Column<float>* column; const char* what; };
+    struct HoleRun {
+      Column<float>* column;
+      const char* what;
+    };
     for (HoleRun run : {HoleRun{&loaded.DLTROU, "diamètres finaux des trous illisibles"},
                         HoleRun{&loaded.HTROU, "hauteurs des trous illisibles"},
                         HoleRun{&loaded.ICLE, "valeurs ICLE illisibles"},
@@ -139,8 +143,7 @@ Outcome loadBytes(Document& doc, const std::string& bytes, const std::string& pa
     need(r.skipLines(1), r, "fin de fichier avant les doigtés");
 
     for (int i = 1; i <= loaded.NTESS; ++i) {
-      for (int j = 1; j <= n; ++j)
-        need(r.readInt16(loaded.IDOIGT(i, j)), r, "doigté illisible");
+      for (int j = 1; j <= n; ++j) need(r.readInt16(loaded.IDOIGT(i, j)), r, "doigté illisible");
       if (loaded.enteteNTESSG) {
         std::string text;
         need(r.readTextItem(text), r, "nom de note du doigté manquant");
@@ -168,14 +171,75 @@ Outcome loadBytes(Document& doc, const std::string& bytes, const std::string& pa
 
 bool sameValue(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-// The counts and every number of the instrument agree (the texts are left out: a save cuts a
-// text at a comma and trims it, as the file's reading does).
+// The fingering text fields as a sentence names them.
+const char* fieldWithArticle(int field) {
+  switch (field) {
+    case 1: return "son nom de note";
+    case 2: return "sa justesse mesurée";
+    case 3: return "son rang";
+    default: return "son degré";
+  }
+}
+
+std::string unreadableTextMessage(int fingering, int field, const std::string& text,
+                                  const std::string& why) {
+  return "Le doigté de rang " + std::to_string(fingering) +
+         " ne se relirait pas tel quel : " + fieldWithArticle(field) + " « " + text + " » " + why +
+         ". Corrigez-le dans la table des doigtés ; rien n'a été enregistré.";
+}
+
+// A fingering text as a save writes it and a load reads it back: line ends become blanks (a row
+// is one line), characters the source's encoding lacks become "?", and the padding blanks after
+// a note name and the blanks after the degree (the end of the row's text item) are dropped.
+std::string textAsReadBack(const std::string& text, int field, TextEncoding encoding) {
+  std::string t = text;
+  for (char& c : t)
+    if (c == '\r' || c == '\n') c = ' ';
+  t = decodeText(encodeText(t, encoding));
+  if (field == 1 || field == 4)
+    while (!t.empty() && (t.back() == ' ' || (field == 4 && t.back() == '\t'))) t.pop_back();
+  return t;
+}
+
+// The first fingering text that a row of the file cannot hold so that it reads back: a comma
+// ends the row's text item, a TAB in the measured intonation or the rank moves the fields after
+// it, a note name is read as its first 6 characters. Empty when every text can be written.
+std::string fingeringTextProblem(const Document& doc) {
+  for (int i = 1; i <= doc.NTESS; ++i) {
+    for (int field = 1; field <= 4; ++field) {
+      const std::string& text = fingeringText(doc, i, field);
+      if (text.find(',') != std::string::npos)
+        return unreadableTextMessage(i, field, text, "contient une virgule");
+      if ((field == 2 || field == 3) && text.find('\t') != std::string::npos)
+        return unreadableTextMessage(i, field, text, "contient une tabulation");
+      if (field == 1 && utf8Length(text) > 6)
+        return unreadableTextMessage(i, field, text, "a plus de 6 caractères");
+    }
+  }
+  return {};
+}
+
+// The first fingering text of `saved` that `reread` does not give back, as a message.
+std::string fingeringTextDifference(const Document& saved, const Document& reread) {
+  for (int i = 1; i <= saved.NTESS && i <= reread.NTESS; ++i)
+    for (int field = 1; field <= 4; ++field) {
+      const std::string& text = fingeringText(saved, i, field);
+      if (textAsReadBack(text, field, saved.encoding) != fingeringText(reread, i, field))
+        return unreadableTextMessage(i, field, text,
+                                     "se relirait « " + fingeringText(reread, i, field) + " »");
+    }
+  return {};
+}
+
+// The counts and every number of the instrument agree (the texts are compared apart, as they
+// read back: fingeringTextDifference).
 bool sameCountsAndNumbers(const Document& a, const Document& b) {
   if (a.NTROU != b.NTROU || a.NTESS != b.NTESS || a.NTESSG != b.NTESSG || a.NTESSB != b.NTESSB)
     return false;
   const int n = a.NTROU;
   for (int i = 1; i <= n + 1; ++i)
-    for (const Column<float> Document::*c : {&Document::D0SEG, &Document::DLSEG, &Document::CSEG, &Document::LSEG})
+    for (const Column<float> Document::*c :
+         {&Document::D0SEG, &Document::DLSEG, &Document::CSEG, &Document::LSEG})
       if (!sameValue((a.*c)(i), (b.*c)(i))) return false;
   for (int j = 1; j <= n; ++j)
     for (const Column<float> Document::*c :
@@ -188,6 +252,14 @@ bool sameCountsAndNumbers(const Document& a, const Document& b) {
 }
 
 }  // namespace
+
+bool readsBackAs(const Document& saved, const Document& reread) {
+  std::string name = saved.nomInstrument;
+  for (char& c : name)
+    if (c == '\r' || c == '\n') c = ' ';
+  if (decodeText(encodeText(name, saved.encoding)) != reread.nomInstrument) return false;
+  return sameCountsAndNumbers(saved, reread) && fingeringTextDifference(saved, reread).empty();
+}
 
 Outcome chargerFichier(Document& doc, const std::string& path) {
   std::string bytes;
@@ -250,12 +322,12 @@ bool mergedText(const Document& doc, const std::string& source, std::string& out
     out += std::string(kTessituraHeader) + eol;
   }
   if (!r.skipLines(1)) return fail("fin du fichier source dans la tessiture");
-  out += texteNombre(int{doc.NTESS}) + " " + texteNombre(int{doc.NTESSG}) + " " +
-         texteNombre(int{doc.NTESSB}) + eol;
+  out += numberItem(int{doc.NTESS}) + " " + numberItem(int{doc.NTESSG}) + " " +
+         numberItem(int{doc.NTESSB}) + eol;
   if (!copy(1) || !r.skipLines(doc.nbDoigtesFichier))
     return fail("fin du fichier source dans les doigtés");
   for (int i = 1; i <= doc.NTESS; ++i) {
-    for (int j = 1; j <= n; ++j) out += texteNombre(int{doc.IDOIGT(i, j)});
+    for (int j = 1; j <= n; ++j) out += numberItem(int{doc.IDOIGT(i, j)});
     std::string note = doc.NOTE(i);
     for (std::size_t len = utf8Length(note); len < 6; ++len) note += ' ';
     std::string text = "'" + note + "'" + doc.JMES(i) + "\t" + doc.IRANG(i) + "\t" + doc.IDEGRE(i);
@@ -295,6 +367,11 @@ Outcome enregistrerFusion(Document& doc) {
     return Outcome::failure("Le fichier source \"" + doc.fichierSource +
                             "\" ne peut plus être lu : rien n'a été enregistré.");
 
+  // A text the file cannot hold is named with its fingering and field, before the source is
+  // blamed for anything.
+  if (std::string problem = fingeringTextProblem(doc); !problem.empty())
+    return Outcome::failure(problem);
+
   std::string merged, reason;
   if (!mergedText(doc, sourceBytes, merged, reason))
     return Outcome::failure("Le fichier source \"" + doc.fichierSource +
@@ -305,10 +382,13 @@ Outcome enregistrerFusion(Document& doc) {
   // never written.
   Document check;
   if (!loadBytes(check, merged, doc.fichierCible).ok || !sameCountsAndNumbers(doc, check))
-    return Outcome::failure("Le fichier source \"" + doc.fichierSource +
-                            "\" n'a pas la forme attendue (du texte suit une valeur sur sa ligne ?) : "
-                            "le fichier enregistré ne se relirait pas comme cet instrument, rien "
-                            "n'a été enregistré.");
+    return Outcome::failure(
+        "Le fichier source \"" + doc.fichierSource +
+        "\" n'a pas la forme attendue (du texte suit une valeur sur sa ligne ?) : "
+        "le fichier enregistré ne se relirait pas comme cet instrument, rien "
+        "n'a été enregistré.");
+  if (std::string difference = fingeringTextDifference(doc, check); !difference.empty())
+    return Outcome::failure(difference);
 
   std::error_code ec;
   // A target that is a link is saved through it: the new file goes beside the file the link

@@ -18,7 +18,7 @@
 namespace miboedit {
 
 // What a file command did: ok, or the French message that tells the user what failed.
-struct Outcome {
+struct [[nodiscard]] Outcome {
   bool ok = true;
   std::string message;
   static Outcome success() { return {}; }
@@ -42,6 +42,12 @@ Outcome chargerFichier(Document& doc, const std::string& path);
 // written and the outcome says why. When fichierCible equals fichierSource (exact text), the
 // recorded counts nbTrousFichier and nbDoigtesFichier are refreshed to NTROU and NTESS.
 Outcome enregistrerFusion(Document& doc);
+
+// The document `reread` is what a load gives back of a file that enregistrerFusion wrote from
+// `saved`: the same counts and numbers, and every text as the file holds it (line ends as
+// blanks, characters the source's encoding lacks as "?", the padding after a note name and the
+// blanks after a degree dropped).
+bool readsBackAs(const Document& saved, const Document& reread);
 
 // The merged text that enregistrerFusion would write, built from the source's bytes; exposed so
 // the layout can be checked without files. False (with the reason) when the source does not

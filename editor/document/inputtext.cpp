@@ -159,4 +159,12 @@ std::string noteNameProblem(std::string_view utf8) {
   return {};
 }
 
+std::string degreeProblem(std::string_view text, int fingering) {
+  for (char c : text)
+    if (c == ',' || c == '\t' || c == '\n' || c == '\r')
+      return "Le degré du doigté de rang " + std::to_string(fingering) +
+             " ne peut contenir ni virgule, ni tabulation, ni retour à la ligne";
+  return {};
+}
+
 }  // namespace miboedit

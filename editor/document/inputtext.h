@@ -59,6 +59,12 @@ std::optional<std::int16_t> wholeNumber(std::string_view text);
 // message naming them. `utf8` is the name as typed.
 std::string noteNameProblem(std::string_view utf8);
 
+// Why a degree cannot be stored, or an empty text when it can: the degree ends the fingering's
+// row in the instrument file, which is read up to a comma or a line end, and the engine reads it
+// as one item; a comma, a TAB or a line end would cut or shift the row. `fingering` is the rank
+// the message names.
+std::string degreeProblem(std::string_view text, int fingering);
+
 inline constexpr const char* kNoteTooLong = "6 caractères maximum";
 inline constexpr const char* kNoteForbidden =
     "Le nom de la note ne peut contenir ni apostrophe, ni virgule, ni tabulation";

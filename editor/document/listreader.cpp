@@ -194,8 +194,12 @@ bool ListReader::readItemAs(T& value, Parse parse) {
 
 bool ListReader::readDouble(double& value) { return readItemAs(value, parseDouble); }
 bool ListReader::readFloat(float& value) { return readItemAs(value, parseFloat); }
-bool ListReader::readInt16(std::int16_t& value) { return readItemAs(value, parseWhole<std::int16_t>); }
-bool ListReader::readInt32(std::int32_t& value) { return readItemAs(value, parseWhole<std::int32_t>); }
+bool ListReader::readInt16(std::int16_t& value) {
+  return readItemAs(value, parseWhole<std::int16_t>);
+}
+bool ListReader::readInt32(std::int32_t& value) {
+  return readItemAs(value, parseWhole<std::int32_t>);
+}
 
 bool ListReader::skipItems(int k) {
   double dropped = 0.0;

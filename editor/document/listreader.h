@@ -7,10 +7,10 @@
 // Item reading (a list item): leading blanks (spaces, TABs) and line ends are skipped; a number
 // ends at a blank, a comma or a line end; a text item that does not begin with a double quote
 // runs to the next comma or line end (its trailing blanks dropped); a text item in double quotes
-// runs to the closing quote, or to the line end when the quote is not closed on its line. After the item, trailing blanks and one following comma or line end
-// are consumed, so that after the last value of a run the next line reading starts on the next
-// line. A run of values may span several lines. "." is the decimal separator whatever the
-// locale.
+// runs to the closing quote, or to the line end when the quote is not closed on its line. After the
+// item, trailing blanks and one following comma or line end are consumed, so that after the last
+// value of a run the next line reading starts on the next line. A run of values may span several
+// lines. "." is the decimal separator whatever the locale.
 //
 // Every read reports failure (end of data, or not a number where one is expected) instead of
 // throwing; a failed read leaves the position where the item started.

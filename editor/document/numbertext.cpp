@@ -46,14 +46,14 @@ std::string texteGeneral(float v) {
   return text;
 }
 
-std::string texteNombre(float v) {
+std::string numberItem(float v) {
   std::string item(1, std::signbit(v) && v != 0.0f ? '-' : ' ');
   item += texteGeneral(std::fabs(v));
   item += ' ';
   return item;
 }
 
-std::string texteNombre(int v) {
+std::string numberItem(int v) {
   const long long magnitude = v < 0 ? -static_cast<long long>(v) : v;
   std::string item(1, v < 0 ? '-' : ' ');
   item += std::to_string(magnitude);

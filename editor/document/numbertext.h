@@ -18,15 +18,15 @@ std::string texteGeneral(float v);
 
 // A number item: a sign position (a blank, or "-"), the digits in general form and a trailing
 // blank: 12 gives " 12 ", -3 gives "-3 ".
-std::string texteNombre(float v);
-std::string texteNombre(int v);
+std::string numberItem(float v);
+std::string numberItem(int v);
 
 // Layouts of a run of values 1..count of a column, each followed by one blank, with lineEnd
 // after every perLine-th value and after the last value only if the last line is partial; an
 // empty run writes nothing.
 //   scientific:   texteScientifique, 7 a line  (diameters, lengths, heights)
 //   general:      texteGeneral, 10 a line      (CSEG, HCLE)
-//   number items: texteNombre plus one blank, 10 a line (ICLE)
+//   number items: numberItem plus one blank, 10 a line (ICLE)
 template <class ColumnT>
 std::string layoutScientific(const ColumnT& column, int count, const std::string& lineEnd);
 template <class ColumnT>
@@ -56,7 +56,7 @@ std::string layoutGeneral(const ColumnT& column, int count, const std::string& l
 }
 template <class ColumnT>
 std::string layoutNumberItems(const ColumnT& column, int count, const std::string& lineEnd) {
-  return layoutRun(count, 10, lineEnd, [&](int i) { return texteNombre(column(i)) + " "; });
+  return layoutRun(count, 10, lineEnd, [&](int i) { return numberItem(column(i)) + " "; });
 }
 
 }  // namespace miboedit

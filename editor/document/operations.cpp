@@ -131,7 +131,7 @@ std::string fingeringInsertRefusal(const Document& d) {
   return {};
 }
 
-Outcome insertFingering(Document& d, int r) {
+Outcome insertFingering(Document& d, int r, const std::string& rank) {
   if (std::string why = fingeringInsertRefusal(d); !why.empty()) return Outcome::failure(why);
   if (r < 1 || r > d.NTESS + 1) return Outcome::failure(kNombreIncorrect);
   for (int a = d.NTESS; a >= r; --a) {
@@ -149,8 +149,18 @@ Outcome insertFingering(Document& d, int r) {
   d.NOTE(r) = d.NOTE(from);
   d.JMES(r) = d.JMES(from);
   d.IDEGRE(r) = d.IDEGRE(from);
-  d.IRANG(r) = std::to_string(r);
+  d.IRANG(r) = rank;
   return Outcome::success();
+}
+
+std::string typedRank(const std::string& answer, int r) {
+  const std::size_t first = answer.find_first_not_of(" \t");
+  const std::size_t last = answer.find_last_not_of(" \t");
+  if (first == std::string::npos) return std::to_string(r);
+  const std::string digits = answer.substr(first, last - first + 1);
+  for (char c : digits)
+    if (c < '0' || c > '9') return std::to_string(r);
+  return digits;
 }
 
 Outcome deleteFingering(Document& d, int r) {
@@ -199,6 +209,14 @@ Page pageAfterInsert(Page p, int ntess) {
   return p;
 }
 
+Page pageAfterChange(Page p, int ntess) {
+  int premier = p.premier;
+  if (premier > ntess) premier = std::max(ntess - kColumns + 1, 1);
+  premier = std::max(premier, 1);
+  const int dernier = std::min(premier + kColumns - 1, ntess);
+  return {static_cast<std::int16_t>(premier), static_cast<std::int16_t>(dernier)};
+}
+
 HoleList listerTrous(const Document& d) {
   HoleList list;
   float Dmax = 0.0f;
@@ -232,6 +250,39 @@ HoleList listerTrous(const Document& d) {
     list.largeurColonne = std::max(list.largeurColonne, content);
   }
   return list;
+}
+
+std::vector<SectionHole> sectionHoles(const Document& d) {
+  std::vector<SectionHole> holes;
+  const int n = d.NTROU;
+  bool belowNext = false;  // the previous drawn hole stood above the axis, paired with this one
+  for (int h = 1; h <= n; ++h) {
+    const float r = d.P(h + 1);
+    const float Dk = d.D0TROU(h);
+    if (!(Dk > 0.0f)) continue;
+    if (belowNext) {
+      belowNext = false;
+      holes.push_back({h, r, -Dk / 2.0f, Dk / 2.0f});
+      continue;
+    }
+    // The next hole that is drawn, and the distance to it along the bore.
+    int next = 0;
+    float w = r;
+    for (int l = h + 1; l <= n; ++l) {
+      w = w + d.LSEG(l);
+      if (d.D0TROU(l) > 0.0f) {
+        next = l;
+        break;
+      }
+    }
+    if (next != 0 && (w - r) < (Dk + d.D0TROU(next)) / 2.0f) {
+      belowNext = true;
+      holes.push_back({h, r, Dk / 2.0f, Dk / 2.0f});
+    } else {
+      holes.push_back({h, r, 0.0f, Dk / 2.0f});
+    }
+  }
+  return holes;
 }
 
 ChartScale chartScale(const HoleList& list) {

@@ -87,8 +87,14 @@ inline constexpr const char* kNombreIncorrect = "Nombre incorrect";
 // Inserts an open fingering at rank r (1..NTESS + 1): rows r and after move one down and take
 // their new row number as rank; the new row has every hole open (but for holes without a final
 // diameter, which the chart does not show: those stay closed), the note name, measured
-// intonation and degree of the row before it (empty texts at rank 1) and r as rank.
-Outcome insertFingering(Document& doc, int r);
+// intonation and degree of the row before it (empty texts at rank 1) and `rank` as its rank.
+Outcome insertFingering(Document& doc, int r, const std::string& rank);
+
+// The rank an inserted fingering is given from the answer to "Insérer à quel rang": the answer
+// as typed, without the blanks around it, when it is written in digits alone ("05" stays "05");
+// otherwise (a sign, decimals, an exponent) the whole number r it was taken as, since the engine
+// reads the rank as an integer and a comma would cut the row.
+std::string typedRank(const std::string& answer, int r);
 
 // Deletes the fingering of rank r (1..NTESS): the rows after it move up and take their new row
 // number as rank.
@@ -115,6 +121,10 @@ Page pageAfterDelete(Page p, int ntess);
 // After an insert (ntess is the new count): a page that was not full grows to show the new
 // fingering, so the one pushed past the old last column stays in view.
 Page pageAfterInsert(Page p, int ntess);
+// After a change of the count made elsewhere (an undo, a redo): the page keeps its first
+// fingering when there still is one, else shows the last fingerings, and is as full as the
+// count allows.
+Page pageAfterChange(Page p, int ntess);
 
 // One hole listed in the chart.
 struct ListedHole {
@@ -134,6 +144,23 @@ struct HoleList {
 // least 40 % of the widest; neighbours closer than the second one's width marked as a pair
 // drawn side by side.
 HoleList listerTrous(const Document& doc);
+
+// One hole of the section view of the main window: a circle of the hole's initial diameter at
+// its junction x = P(hole + 1), centred on the axis (y = 0), above it (y = radius) or below it
+// (y = -radius).
+struct SectionHole {
+  int hole = 0;
+  float x = 0.0f;
+  float y = 0.0f;
+  float radius = 0.0f;
+};
+
+// The holes the section view draws, in hole order: those with a positive initial diameter. A
+// hole nearer to the next drawn hole, along the bore, than their mean diameter is drawn above
+// the axis and that next hole below it; the hole after a pair starts afresh; every other hole
+// sits on the axis. Two holes 4 mm apart with diameters 6 mm and 5 mm thus stand one above and
+// one below. The start positions must be current.
+std::vector<SectionHole> sectionHoles(const Document& doc);
 
 // The chart's scale: top-left (0, top), bottom-right (width, bottom), y upwards; the column
 // borders run from yHaut down to yBas.

@@ -14,14 +14,14 @@ namespace {
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Blanks and line ends after the last record are not a record.
-std::string sansFinVide(std::string_view contenu) {
-  std::size_t end = contenu.size();
-  while (end > 0 && isSpace(contenu[end - 1])) --end;
-  return std::string(contenu.substr(0, end));
+std::string withoutTrailingBlanks(std::string_view contents) {
+  std::size_t end = contents.size();
+  while (end > 0 && isSpace(contents[end - 1])) --end;
+  return std::string(contents.substr(0, end));
 }
 
 // 1-based line of the first character that is not a blank or a line end from `pos` on.
-int ligneDe(std::string_view data, std::size_t pos) {
+int lineOf(std::string_view data, std::size_t pos) {
   while (pos < data.size() && isSpace(data[pos])) ++pos;
   int line = 1;
   for (std::size_t i = 0; i < pos && i < data.size(); ++i)
@@ -29,25 +29,25 @@ int ligneDe(std::string_view data, std::size_t pos) {
   return line;
 }
 
-void termine(LectureResultat& etat) {
-  etat.ouvert = true;
-  etat.complet = true;
-  etat.ligneArret = 0;
-  etat.message.clear();
+void markComplete(ReadStatus& status) {
+  status.opened = true;
+  status.complete = true;
+  status.stopLine = 0;
+  status.message.clear();
 }
 
-void arrete(LectureResultat& etat, const char* fichier, std::string_view data, std::size_t pos) {
-  etat.ouvert = true;
-  etat.complet = false;
-  etat.ligneArret = ligneDe(data, pos);
-  etat.message = std::string("Lecture de ") + fichier + " arrêtée à la ligne " +
-                 std::to_string(etat.ligneArret) + " : enregistrement illisible ou incomplet.";
+void markStopped(ReadStatus& status, const char* file, std::string_view data, std::size_t pos) {
+  status.opened = true;
+  status.complete = false;
+  status.stopLine = lineOf(data, pos);
+  status.message = std::string("Lecture de ") + file + " arrêtée à la ligne " +
+                   std::to_string(status.stopLine) + " : enregistrement illisible ou incomplet.";
 }
 
-LectureResultat introuvable(const char* fichier) {
-  LectureResultat etat;
-  etat.message = std::string("Le fichier ") + fichier + " est introuvable ou illisible.";
-  return etat;
+ReadStatus missingFile(const char* file) {
+  ReadStatus status;
+  status.message = std::string("Le fichier ") + file + " est introuvable ou illisible.";
+  return status;
 }
 
 std::string toChars(double v, std::chars_format format, int precision) {
@@ -71,48 +71,54 @@ std::string padZeros(std::string digits, std::size_t width) {
 
 }  // namespace
 
-double arrondiPair(double v) { return std::nearbyint(v); }  // default mode: halves to even
+double roundHalfEven(double v) { return std::nearbyint(v); }  // default mode: halves to even
 
 // ---------------------------------------------------------------------------------------------
 // Intonation
 
-Justesse lireJustesse(std::string_view contenu) {
-  Justesse j;
-  const std::string data = sansFinVide(contenu);
+Intonation readIntonation(std::string_view contents) {
+  Intonation j;
+  const std::string data = withoutTrailingBlanks(contents);
   ListReader r(data);
   while (!r.atEnd()) {
-    const std::size_t debut = r.position();
-    EnregistrementJustesse e;
+    const std::size_t start = r.position();
+    IntonationRecord e;
     if (!(r.readInt16(e.k) && r.readDouble(e.JMES) && r.readDouble(e.CENTS))) {
-      arrete(j.etat, kFichierJustesse, data, debut);
+      markStopped(j.status, kIntonationFile, data, start);
       return j;
     }
-    if (e.k < 1 || e.k > kCapaciteEcart) {
-      ++j.ignores;
+    if (e.k < 1 || e.k > kEcartCapacity) {
+      ++j.skipped;
       continue;
     }
-    j.enregistrements.push_back(e);
+    j.records.push_back(e);
   }
-  termine(j.etat);
+  markComplete(j.status);
   return j;
 }
 
-Justesse lireJustesseFichier(const std::string& chemin) {
+std::string skippedRecordsText(int skipped) {
+  if (skipped <= 0) return {};
+  const bool plural = skipped > 1;
+  return std::to_string(skipped) +
+         (plural ? " enregistrements ignorés" : " enregistrement ignoré") +
+         " : numéro de doigté hors de 1 à " + std::to_string(kEcartCapacity) + ".";
+}
+
+Intonation readIntonationFile(const std::string& path) {
   std::string bytes;
-  if (!readFileBytes(chemin, bytes)) {
-    Justesse j;
-    j.etat = introuvable(kFichierJustesse);
+  if (!readFileBytes(path, bytes)) {
+    Intonation j;
+    j.status = missingFile(kIntonationFile);
     return j;
   }
-  return lireJustesse(bytes);
+  return readIntonation(bytes);
 }
 
-int nombreBarres(const Justesse& j) {
-  return j.enregistrements.empty() ? 0 : j.enregistrements.back().k;
-}
+int barCount(const Intonation& j) { return j.records.empty() ? 0 : j.records.back().k; }
 
-int longueurBarre(double cents) {
-  const double w = arrondiPair(cents);
+int barLength(double cents) {
+  const double w = roundHalfEven(cents);
   if (!(w > -1000.0)) return -1000;  // NaN cannot come from the reader; kept out all the same
   if (w > 1000.0) return 1000;
   return static_cast<int>(w);
@@ -123,181 +129,181 @@ std::string format00(int k) {
   return (k < 0 ? "-" : "") + padZeros(std::to_string(m), 2);
 }
 
-std::string formatEcart(double v) {
+std::string formatDeviation(double v) {
   std::string s = toChars(std::fabs(v), std::chars_format::fixed, 4);
-  const bool negatif = v < 0.0 && s != "0.0000";
+  const bool negative = v < 0.0 && s != "0.0000";
   const std::size_t dot = s.find('.');
-  const std::string entier = s.substr(0, dot);
-  const std::string decimales = dot == std::string::npos ? "0000" : s.substr(dot + 1);
-  return negatif ? "-" + padZeros(entier, 2) + "." + decimales
-                 : padZeros(entier, 3) + "." + decimales;
+  const std::string whole = s.substr(0, dot);
+  const std::string decimals = dot == std::string::npos ? "0000" : s.substr(dot + 1);
+  return negative ? "-" + padZeros(whole, 2) + "." + decimals : padZeros(whole, 3) + "." + decimals;
 }
 
-std::string ligneJustesse(const EnregistrementJustesse& r) {
-  return format00(r.k) + "  " + formatEcart(r.JMES) + "  " + formatEcart(r.CENTS);
+std::string intonationLine(const IntonationRecord& r) {
+  return format00(r.k) + "  " + formatDeviation(r.JMES) + "  " + formatDeviation(r.CENTS);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Pressure profile
 
-Pression lirePression(std::string_view contenu) {
-  Pression pr;
-  const std::string data = sansFinVide(contenu);
+PressureProfile readPressure(std::string_view contents) {
+  PressureProfile profile;
+  const std::string data = withoutTrailingBlanks(contents);
   ListReader r(data);
   while (!r.atEnd()) {
-    const std::size_t debut = r.position();
-    PointPression pt;
+    const std::size_t start = r.position();
+    PressurePoint pt;
     if (!(r.readDouble(pt.x) && r.readFloat(pt.p))) {
-      arrete(pr.etat, kFichierPression, data, debut);
-      return pr;
+      markStopped(profile.status, kPressureFile, data, start);
+      return profile;
     }
-    pr.points.push_back(pt);
-    if (pt.p > pr.pressionMax) pr.pressionMax = static_cast<float>(arrondiPair(pt.p));
+    profile.points.push_back(pt);
+    if (pt.p > profile.pressionMax) profile.pressionMax = static_cast<float>(roundHalfEven(pt.p));
   }
-  termine(pr.etat);
-  return pr;
+  markComplete(profile.status);
+  return profile;
 }
 
-Pression lirePressionFichier(const std::string& chemin) {
+PressureProfile readPressureFile(const std::string& path) {
   std::string bytes;
-  if (!readFileBytes(chemin, bytes)) {
-    Pression pr;
-    pr.etat = introuvable(kFichierPression);
-    return pr;
+  if (!readFileBytes(path, bytes)) {
+    PressureProfile profile;
+    profile.status = missingFile(kPressureFile);
+    return profile;
   }
-  return lirePression(bytes);
+  return readPressure(bytes);
 }
 
-std::string texteEcran(double v, int chiffres, char separateur) {
-  std::string s = chiffres <= 7 ? toChars(static_cast<float>(v), std::chars_format::general, chiffres)
-                                : toChars(v, std::chars_format::general, chiffres);
+std::string screenText(double v, int digits, char separator) {
+  std::string s = digits <= 7 ? toChars(static_cast<float>(v), std::chars_format::general, digits)
+                              : toChars(v, std::chars_format::general, digits);
   for (char& c : s) {
     if (c == 'e') c = 'E';
-    if (c == '.') c = separateur;
+    if (c == '.') c = separator;
   }
   return s;
 }
 
-std::string alignerDroite(const std::string& texte, std::size_t largeur) {
-  return texte.size() >= largeur ? texte : std::string(largeur - texte.size(), ' ') + texte;
+std::string alignRight(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-std::string lignePression(const PointPression& pt, char separateur) {
-  return texteEcran(pt.x, 15, separateur) + "\t" + alignerDroite(texteEcran(pt.p, 7, separateur), 12);
+std::string pressureLine(const PressurePoint& pt, char separator) {
+  return screenText(pt.x, 15, separator) + "\t" + alignRight(screenText(pt.p, 7, separator), 12);
 }
 
-double hautTracePression(const Pression& pr) {
-  if (pr.pressionMax > 0.0f) return 1.2 * static_cast<double>(pr.pressionMax);
-  float plusGrande = 0.0f;
-  for (const PointPression& pt : pr.points)
-    if (pt.p > plusGrande) plusGrande = pt.p;
-  return plusGrande > 0.0f ? 1.2 * static_cast<double>(plusGrande) : 0.0;
+double pressurePlotTop(const PressureProfile& profile) {
+  if (profile.pressionMax > 0.0f) return 1.2 * static_cast<double>(profile.pressionMax);
+  float largest = 0.0f;
+  for (const PressurePoint& pt : profile.points)
+    if (pt.p > largest) largest = pt.p;
+  return largest > 0.0f ? 1.2 * static_cast<double>(largest) : 0.0;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Impedance curve
 
-std::string ligneImpedance(std::int32_t omega, std::int32_t zim) {
-  return std::to_string(omega) + "\t" + alignerDroite(std::to_string(zim), 12);
+std::string impedanceLine(std::int32_t omega, std::int32_t zim) {
+  return std::to_string(omega) + "\t" + alignRight(std::to_string(zim), 12);
 }
 
-Impedance lireImpedance(std::string_view contenu) {
-  Impedance imp;
-  const std::string data = sansFinVide(contenu);
+ImpedanceCurve readImpedance(std::string_view contents) {
+  ImpedanceCurve curve;
+  const std::string data = withoutTrailingBlanks(contents);
   ListReader r(data);
   while (!r.atEnd()) {
-    const std::size_t debut = r.position();
+    const std::size_t start = r.position();
     std::int32_t omega = 0, zim = 0;
     if (!(r.readInt32(omega) && r.readInt32(zim))) {
-      arrete(imp.etat, kFichierImpedance, data, debut);
-      return imp;
+      markStopped(curve.status, kImpedanceFile, data, start);
+      return curve;
     }
-    if (imp.freqImp.empty()) {
-      imp.fmin = imp.fmax = omega;
-      imp.zmin = imp.zmax = zim;
-      if (zim == 0) imp.passages.push_back(omega);
+    if (curve.freqImp.empty()) {
+      curve.fmin = curve.fmax = omega;
+      curve.zmin = curve.zmax = zim;
+      if (zim == 0) curve.passages.push_back(omega);
     } else {
-      imp.fmin = std::min(imp.fmin, omega);
-      imp.fmax = std::max(imp.fmax, omega);
-      imp.zmin = std::min(imp.zmin, zim);
-      imp.zmax = std::max(imp.zmax, zim);
-      const std::int32_t f0 = imp.freqImp.back();
-      const std::int32_t z0 = imp.valImp.back();
+      curve.fmin = std::min(curve.fmin, omega);
+      curve.fmax = std::max(curve.fmax, omega);
+      curve.zmin = std::min(curve.zmin, zim);
+      curve.zmax = std::max(curve.zmax, zim);
+      const std::int32_t f0 = curve.freqImp.back();
+      const std::int32_t z0 = curve.valImp.back();
       if (zim == 0) {
         // The record itself is the sign change; no extra list line.
-        imp.passages.push_back(omega);
+        curve.passages.push_back(omega);
       } else if (z0 != 0 && (zim > 0) != (z0 > 0)) {
         // Linear interpolation of the zero between the two records, in double precision so
         // that no product of a large ZIM and a frequency step can overflow.
         const double zero = static_cast<double>(f0) - static_cast<double>(z0) *
                                                           (static_cast<double>(omega) - f0) /
                                                           (static_cast<double>(zim) - z0);
-        const auto passage = static_cast<std::int32_t>(arrondiPair(zero));  // between f0 and omega
-        imp.passages.push_back(passage);
-        imp.lignes.push_back(std::to_string(passage) + "\t" + alignerDroite("0", 12));
+        const auto passage =
+            static_cast<std::int32_t>(roundHalfEven(zero));  // between f0 and omega
+        curve.passages.push_back(passage);
+        curve.lines.push_back(std::to_string(passage) + "\t" + alignRight("0", 12));
       }
     }
-    imp.freqImp.push_back(omega);
-    imp.valImp.push_back(zim);
-    imp.lignes.push_back(ligneImpedance(omega, zim));
+    curve.freqImp.push_back(omega);
+    curve.valImp.push_back(zim);
+    curve.lines.push_back(impedanceLine(omega, zim));
   }
-  termine(imp.etat);
-  return imp;
+  markComplete(curve.status);
+  return curve;
 }
 
-Impedance lireImpedanceFichier(const std::string& chemin) {
+ImpedanceCurve readImpedanceFile(const std::string& path) {
   std::string bytes;
-  if (!readFileBytes(chemin, bytes)) {
-    Impedance imp;
-    imp.etat = introuvable(kFichierImpedance);
-    return imp;
+  if (!readFileBytes(path, bytes)) {
+    ImpedanceCurve curve;
+    curve.status = missingFile(kImpedanceFile);
+    return curve;
   }
-  return lireImpedance(bytes);
+  return readImpedance(bytes);
 }
 
-EchelleImpedance echelleImpedance(const Impedance& imp) {
-  EchelleImpedance ech;
-  double v = imp.zmin;
+ImpedanceScale impedanceScale(const ImpedanceCurve& curve) {
+  ImpedanceScale scale;
+  double v = curve.zmin;
   while (v < -32767.0) {
     v = v / 2.0;
-    ech.e = ech.e * 2.0;
+    scale.e = scale.e * 2.0;
   }
-  v = imp.zmax;
+  v = curve.zmax;
   while (v > 32767.0) {
     v = v / 2.0;
-    ech.f = ech.f * 2.0;
+    scale.f = scale.f * 2.0;
   }
   // Each end of the scale is divided by the factor of its own side of zero, as the points are:
   // a curve entirely above zero (or below) then fills the plot instead of lying outside it.
-  ech.B = static_cast<std::int32_t>(arrondiPair(hauteurImpedance(ech, imp.zmin)));
-  ech.T = static_cast<std::int32_t>(arrondiPair(hauteurImpedance(ech, imp.zmax)));
-  ech.gauche = imp.fmin;
-  ech.droite = imp.fmax;
-  if (ech.droite == ech.gauche) {
-    ech.gauche -= 1.0;
-    ech.droite += 1.0;
+  scale.B = static_cast<std::int32_t>(roundHalfEven(impedanceHeight(scale, curve.zmin)));
+  scale.T = static_cast<std::int32_t>(roundHalfEven(impedanceHeight(scale, curve.zmax)));
+  scale.left = curve.fmin;
+  scale.right = curve.fmax;
+  if (scale.right == scale.left) {
+    scale.left -= 1.0;
+    scale.right += 1.0;
   }
-  ech.haut = ech.T;
-  ech.bas = ech.B;
-  if (ech.haut == ech.bas) {
-    ech.haut += 1.0;
-    ech.bas -= 1.0;
+  scale.top = scale.T;
+  scale.bottom = scale.B;
+  if (scale.top == scale.bottom) {
+    scale.top += 1.0;
+    scale.bottom -= 1.0;
   }
-  return ech;
+  return scale;
 }
 
-double hauteurImpedance(const EchelleImpedance& ech, double zim) {
-  return zim < 0.0 ? zim / ech.e : zim / ech.f;
+double impedanceHeight(const ImpedanceScale& scale, double zim) {
+  return zim < 0.0 ? zim / scale.e : zim / scale.f;
 }
 
-std::vector<Trait> courbeImpedance(const Impedance& imp, const EchelleImpedance& ech) {
-  std::vector<Trait> traits;
-  const std::size_t n = std::min(imp.freqImp.size(), imp.valImp.size());
+std::vector<LinePiece> impedanceLines(const ImpedanceCurve& curve, const ImpedanceScale& scale) {
+  std::vector<LinePiece> traits;
+  const std::size_t n = std::min(curve.freqImp.size(), curve.valImp.size());
   for (std::size_t k = 0; k + 1 < n; ++k) {
-    const double x1 = imp.freqImp[k], x2 = imp.freqImp[k + 1];
-    const double z1 = imp.valImp[k], z2 = imp.valImp[k + 1];
-    const double y1 = hauteurImpedance(ech, z1), y2 = hauteurImpedance(ech, z2);
-    if (ech.e != ech.f && z1 != 0.0 && z2 != 0.0 && (z1 > 0.0) != (z2 > 0.0)) {
+    const double x1 = curve.freqImp[k], x2 = curve.freqImp[k + 1];
+    const double z1 = curve.valImp[k], z2 = curve.valImp[k + 1];
+    const double y1 = impedanceHeight(scale, z1), y2 = impedanceHeight(scale, z2);
+    if (scale.e != scale.f && z1 != 0.0 && z2 != 0.0 && (z1 > 0.0) != (z2 > 0.0)) {
       const double x0 = x1 - z1 * (x2 - x1) / (z2 - z1);
       traits.push_back({x1, y1, x0, 0.0});
       traits.push_back({x0, 0.0, x2, y2});
@@ -308,18 +314,18 @@ std::vector<Trait> courbeImpedance(const Impedance& imp, const EchelleImpedance&
   return traits;
 }
 
-std::vector<Etiquette> etiquettesPassages(const Impedance& imp, const EchelleImpedance& ech,
-                                          double picGauche, double picHaut, double picLargeur,
-                                          double picHauteur) {
-  std::vector<Etiquette> out;
-  const double y0 = picHaut + picHauteur + 20.0;
-  const double x0 = picGauche - 200.0;
-  const double s = picLargeur / (ech.droite - ech.gauche);
-  for (std::size_t t = 0; t < imp.passages.size(); ++t) {
-    Etiquette e;
-    e.x = x0 + arrondiPair(s * (imp.passages[t] - ech.gauche));
+std::vector<CrossingLabel> crossingLabels(const ImpedanceCurve& curve, const ImpedanceScale& scale,
+                                          double picLeft, double picTop, double picWidth,
+                                          double picHeight) {
+  std::vector<CrossingLabel> out;
+  const double y0 = picTop + picHeight + 20.0;
+  const double x0 = picLeft - 200.0;
+  const double s = picWidth / (scale.right - scale.left);
+  for (std::size_t t = 0; t < curve.passages.size(); ++t) {
+    CrossingLabel e;
+    e.x = x0 + roundHalfEven(s * (curve.passages[t] - scale.left));
     e.y = t % 2 == 0 ? y0 : y0 + 180.0;
-    e.texte = std::to_string(imp.passages[t]);
+    e.text = std::to_string(curve.passages[t]);
     out.push_back(e);
   }
   return out;

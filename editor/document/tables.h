@@ -14,7 +14,7 @@
 
 namespace miboedit {
 
-inline constexpr int kLastRow = 101;            // rows 0..101 in every table
+inline constexpr int kLastRow = 101;  // rows 0..101 in every table
 inline constexpr int kRows = kLastRow + 1;
 
 // Limits accepted when loading, so that every row an operation reaches stays inside the tables:

@@ -25,6 +25,17 @@ class QtDialogs : public DialogProvider {
       case Icon::Question: box.setIcon(QMessageBox::Question); break;
       case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
     }
+    if (r.buttons == Buttons::YesNoCancel) {
+      QPushButton* yes = box.addButton(QStringLiteral("Oui"), QMessageBox::YesRole);
+      QPushButton* no = box.addButton(QStringLiteral("Non"), QMessageBox::NoRole);
+      QPushButton* cancel = box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+      box.setDefaultButton(yes);
+      box.setEscapeButton(cancel);
+      box.exec();
+      if (box.clickedButton() == yes) return Answer::Yes;
+      if (box.clickedButton() == no) return Answer::No;
+      return Answer::Cancel;
+    }
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     QPushButton* cancel = nullptr;
     if (r.buttons == Buttons::OkCancel)

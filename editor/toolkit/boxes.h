@@ -17,9 +17,10 @@ class QWidget;
 
 namespace miboedit::tk {
 
-enum class Buttons { Ok, OkCancel };
+// OK; OK and "Annuler"; "Oui", "Non" and "Annuler".
+enum class Buttons { Ok, OkCancel, YesNoCancel };
 enum class Icon { None, Information, Exclamation, Question, Critical };
-enum class Answer { Ok, Cancel };
+enum class Answer { Ok, Cancel, Yes, No };
 
 struct MessageRequest {
   QString text;
@@ -61,7 +62,8 @@ DialogProvider& dialogProvider();
 // Title used when a box is given none.
 inline const char* const kDefaultTitle = "MiboEdit";
 
-// A message box; Answer::Ok for the OK button, Answer::Cancel for "Annuler" or closing the box.
+// A message box; Answer::Ok for the OK button, Answer::Yes and Answer::No for "Oui" and "Non",
+// Answer::Cancel for "Annuler" or closing the box.
 Answer messageBox(QWidget* parent, const QString& text, Buttons buttons = Buttons::Ok,
                   Icon icon = Icon::None, const QString& title = QString());
 

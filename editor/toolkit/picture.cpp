@@ -33,19 +33,20 @@ void Picture::resetScale() {
 }
 
 QPointF Picture::toPixels(double x, double y) const {
-  if (twipScale_) return QPointF(x * logicalDpiX() / kTwipsPerInch, y * logicalDpiY() / kTwipsPerInch);
-  return QPointF((x - left_) / (right_ - left_) * width(), (y - top_) / (bottom_ - top_) * height());
+  if (twipScale_)
+    return QPointF(x * screenDpiX() / kTwipsPerInch, y * screenDpiY() / kTwipsPerInch);
+  return QPointF((x - left_) / (right_ - left_) * width(),
+                 (y - top_) / (bottom_ - top_) * height());
 }
 
 QPointF Picture::toUser(const QPointF& p) const {
   if (twipScale_) return QPointF(pixelsToTwipsX(p.x()), pixelsToTwipsY(p.y()));
   if (!valid_) return QPointF(0, 0);
-  return QPointF(left_ + p.x() / width() * (right_ - left_), top_ + p.y() / height() * (bottom_ - top_));
+  return QPointF(left_ + p.x() / width() * (right_ - left_),
+                 top_ + p.y() / height() * (bottom_ - top_));
 }
 
-void Picture::setBackground(const QColor& c) {
-  background_ = c;
-}
+void Picture::setBackground(const QColor& c) { background_ = c; }
 
 void Picture::setBorder(bool border) {
   border_ = border;

@@ -32,7 +32,7 @@ struct Primitive {
   // Line: from (x1, y1) to (x2, y2). Box and FilledBox: corners (x1, y1) and (x2, y2).
   // Circle: centre (x1, y1), radius r in units of the horizontal axis. Text: top-left (x1, y1).
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0, r = 0;
-  QColor color;      // line colour (the fill colour for a FilledBox)
+  QColor color;  // line colour (the fill colour for a FilledBox)
   int lineWidth = 1;
   bool dotted = false;
   QString text;

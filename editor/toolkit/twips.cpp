@@ -12,23 +12,23 @@ namespace {
 QScreen* screen() { return QGuiApplication::primaryScreen(); }
 }  // namespace
 
-double logicalDpiX() {
+double screenDpiX() {
   QScreen* s = screen();
   return s && s->logicalDotsPerInchX() > 0 ? s->logicalDotsPerInchX() : 96.0;
 }
-double logicalDpiY() {
+double screenDpiY() {
   QScreen* s = screen();
   return s && s->logicalDotsPerInchY() > 0 ? s->logicalDotsPerInchY() : 96.0;
 }
 
 int twipsToPixelsX(double twips) {
-  return static_cast<int>(std::lround(twips * logicalDpiX() / kTwipsPerInch));
+  return static_cast<int>(std::lround(twips * screenDpiX() / kTwipsPerInch));
 }
 int twipsToPixelsY(double twips) {
-  return static_cast<int>(std::lround(twips * logicalDpiY() / kTwipsPerInch));
+  return static_cast<int>(std::lround(twips * screenDpiY() / kTwipsPerInch));
 }
-double pixelsToTwipsX(double pixels) { return pixels * kTwipsPerInch / logicalDpiX(); }
-double pixelsToTwipsY(double pixels) { return pixels * kTwipsPerInch / logicalDpiY(); }
+double pixelsToTwipsX(double pixels) { return pixels * kTwipsPerInch / screenDpiX(); }
+double pixelsToTwipsY(double pixels) { return pixels * kTwipsPerInch / screenDpiY(); }
 
 QRect twipsRect(double left, double top, double width, double height) {
   return QRect(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),

@@ -11,9 +11,11 @@ namespace miboedit::tk {
 
 inline constexpr double kTwipsPerInch = 1440.0;
 
-// Logical DPI of the primary screen (96 when there is no screen).
-double logicalDpiX();
-double logicalDpiY();
+// Logical DPI of the primary screen (96 when there is no screen), the one every twip of the
+// editor is converted with. Named apart from QWidget::logicalDpiX(), a widget's own DPI, which
+// an unqualified call inside a widget would pick instead.
+double screenDpiX();
+double screenDpiY();
 
 int twipsToPixelsX(double twips);
 int twipsToPixelsY(double twips);

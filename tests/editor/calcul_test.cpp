@@ -19,19 +19,23 @@
 #include "frmpression.h"
 #include "frmversion.h"
 #include "picture.h"
-#include "resultfolder.h"
 #include "scopedpath.h"
 #include "twips.h"
+#include "windowfixture.h"
 
 namespace miboedit {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Calcul : public testing::ResultFolder {
+class RunningTheEngine : public testing::WindowTest {
  protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    showMain();
+  }
   void installEngine() {
-    const fs::path engine = dir_ / nomProgrammeMoteur().toStdString();
+    const fs::path engine = dir_ / engineProgramName().toStdString();
     fs::copy_file(VEXA4_PATH, engine, fs::copy_options::overwrite_existing);
     fs::permissions(engine, fs::perms::owner_all, fs::perm_options::add);
   }
@@ -51,13 +55,14 @@ class Calcul : public testing::ResultFolder {
     QTest::keyClick(c->txtEntree, Qt::Key_Return);
   }
   // A whole run in the console: the fingering number, then Enter at the final pause.
-  void runEngine(frmConsole* c, const QString& fingering) {
-    ASSERT_TRUE(waitFor([c] { return c->texte().contains("donner le no du doigte"); }))
-        << c->texte().toStdString();
+  void answerTheRun(frmConsole* c, const QString& fingering) {
+    ASSERT_TRUE(waitFor([c] { return c->text().contains("donner le no du doigte"); }))
+        << c->text().toStdString();
     answer(c, fingering);
-    ASSERT_TRUE(waitFor([c] { return c->texte().contains("Press Enter"); })) << c->texte().toStdString();
+    ASSERT_TRUE(waitFor([c] { return c->text().contains("Press Enter"); }))
+        << c->text().toStdString();
     answer(c, QString());
-    ASSERT_TRUE(waitFor([c] { return c->termine(); }));
+    ASSERT_TRUE(waitFor([c] { return c->finished(); }));
   }
   static void screenshot(QWidget* w, const char* name) {
     const QByteArray dir = qgetenv("MIBO_SCREENSHOT_DIR");
@@ -74,7 +79,7 @@ class Calcul : public testing::ResultFolder {
   }
 };
 
-TEST_F(Calcul, HelpBox) {
+TEST_F(RunningTheEngine, HelpBox) {
   main_->Aide->trigger();
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].text, "Démerdes-toi !!!");
@@ -83,7 +88,7 @@ TEST_F(Calcul, HelpBox) {
   EXPECT_EQ(dialogs_.messages[0].buttons, tk::Buttons::Ok);
 }
 
-TEST_F(Calcul, AboutBoxIsModalUntilOk) {
+TEST_F(RunningTheEngine, AboutBoxIsModalUntilOk) {
   bool seen = false;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<frmVersion*>(QApplication::activeModalWidget());
@@ -110,7 +115,7 @@ TEST_F(Calcul, AboutBoxIsModalUntilOk) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST_F(Calcul, WithNoFileOpenedNothingIsWritten) {
+TEST_F(RunningTheEngine, WithNoFileOpenedNothingIsWritten) {
   installEngine();
   QTest::mouseClick(main_->cmdCalcul, Qt::LeftButton);
   ASSERT_EQ(dialogs_.messages.size(), 1u);
@@ -121,12 +126,12 @@ TEST_F(Calcul, WithNoFileOpenedNothingIsWritten) {
   EXPECT_TRUE(consoles().empty());
 }
 
-TEST_F(Calcul, MissingOrUnstartableEngineIsReported) {
+TEST_F(RunningTheEngine, MissingOrUnstartableEngineIsReported) {
   openExample("flute.dat");
   // No engine in the start folder, nor beside the test program, nor in the one folder of the PATH.
   fs::create_directories(dir_ / "bin");
   const testing::ScopedPath path(QString::fromStdString((dir_ / "bin").string()));
-  EXPECT_EQ(calculer(*main_), nullptr);
+  EXPECT_EQ(runEngine(*main_), nullptr);
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   const QString text = dialogs_.messages[0].text;
   EXPECT_TRUE(text.contains("introuvable"));
@@ -138,35 +143,36 @@ TEST_F(Calcul, MissingOrUnstartableEngineIsReported) {
 
   // A file of that name that cannot be run.
   write("vexa4", "not a program\n");
-  fs::permissions(dir_ / "vexa4", fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
-  EXPECT_EQ(calculer(*main_), nullptr);
+  fs::permissions(dir_ / "vexa4", fs::perms::owner_read | fs::perms::owner_write,
+                  fs::perm_options::replace);
+  EXPECT_EQ(runEngine(*main_), nullptr);
   ASSERT_EQ(dialogs_.messages.size(), 2u);
   EXPECT_TRUE(dialogs_.messages[1].text.contains("n'a pas pu être lancé"));
   EXPECT_TRUE(consoles().empty());
   EXPECT_TRUE(main_->isVisible());
 }
 
-TEST_F(Calcul, AnEngineFoundOnThePathRunsInTheStartFolder) {
+TEST_F(RunningTheEngine, AnEngineFoundOnThePathRunsInTheStartFolder) {
   const fs::path bin = dir_ / "bin";
   fs::create_directories(bin);
-  const fs::path engine = bin / nomProgrammeMoteur().toStdString();
+  const fs::path engine = bin / engineProgramName().toStdString();
   fs::copy_file(VEXA4_PATH, engine);
   fs::permissions(engine, fs::perms::owner_all, fs::perm_options::add);
   const testing::ScopedPath path(QString::fromStdString(bin.string()));
   openExample("flute.dat");
-  frmConsole* c = calculer(*main_);
+  frmConsole* c = runEngine(*main_);
   ASSERT_NE(c, nullptr);
   EXPECT_TRUE(dialogs_.messages.empty());
-  runEngine(c, "1");
-  EXPECT_EQ(c->codeSortie(), 0);
+  answerTheRun(c, "1");
+  EXPECT_EQ(c->exitCode(), 0);
   EXPECT_EQ(lineCount(dir_ / "zim.out"), 300);  // the results lie in the start folder
   EXPECT_FALSE(fs::exists(bin / "zim.out"));
 }
 
-TEST_F(Calcul, EndToEndWithTheRealEngine) {
+TEST_F(RunningTheEngine, EndToEndWithTheRealEngine) {
   installEngine();
   openExample("clarinette.dat");
-  const int fingerings = doc_.NTESS;
+  const int fingerings = doc_->NTESS;
   ASSERT_GT(fingerings, 1);
 
   // All fingerings: answer 0 in the console.
@@ -180,17 +186,17 @@ TEST_F(Calcul, EndToEndWithTheRealEngine) {
   EXPECT_EQ(QApplication::focusWidget(), c->txtEntree);
   EXPECT_EQ(fs::canonical(QDir::currentPath().toStdString()), fs::canonical(dir_));
   EXPECT_TRUE(fs::exists(dir_ / "mibo25.dat"));
-  runEngine(c, "0");
-  EXPECT_EQ(c->codeSortie(), 0);
+  answerTheRun(c, "0");
+  EXPECT_EQ(c->exitCode(), 0);
   EXPECT_TRUE(c->isVisible());  // stays open after the end
-  EXPECT_TRUE(c->texte().contains("code de sortie 0"));
+  EXPECT_TRUE(c->text().contains("code de sortie 0"));
   EXPECT_FALSE(c->txtEntree->isEnabled());
   screenshot(c, "console.png");
 
   // The intonation view: one line per fingering with the engine's cents.
   main_->mnuJust->trigger();
   settle();
-  frmJustesse* j = views_->justesse;
+  frmJustesse* j = openWindow<frmJustesse>();
   ASSERT_NE(j, nullptr);
   ASSERT_EQ(j->lstJustesse->count(), fingerings);
   std::ifstream in(dir_ / "justess.out");
@@ -213,14 +219,14 @@ TEST_F(Calcul, EndToEndWithTheRealEngine) {
   QTest::mouseClick(main_->cmdCalcul, Qt::LeftButton);
   ASSERT_EQ(consoles().size(), 2u);
   frmConsole* c2 = consoles()[0] == c ? consoles()[1] : consoles()[0];
-  runEngine(c2, "3");
-  EXPECT_EQ(c2->codeSortie(), 0);
+  answerTheRun(c2, "3");
+  EXPECT_EQ(c2->exitCode(), 0);
   const int pressLines = lineCount(dir_ / "press.out");
   ASSERT_GT(pressLines, 1);
 
   main_->mnuPress->trigger();
   settle();
-  frmPression* p = views_->pression;
+  frmPression* p = openWindow<frmPression>();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->lstPression->count(), pressLines);
   EXPECT_GT(p->pressionMax, 0.0f);
@@ -234,13 +240,13 @@ TEST_F(Calcul, EndToEndWithTheRealEngine) {
 
   main_->mnuImp->trigger();
   settle();
-  frmImpedance* z = views_->impedance;
+  frmImpedance* z = openWindow<frmImpedance>();
   ASSERT_NE(z, nullptr);
-  EXPECT_EQ(z->donnees().freqImp.size(), 300u);
-  EXPECT_FALSE(z->donnees().passages.empty());
-  EXPECT_EQ(z->etiquettes().size(), z->donnees().passages.size());
+  EXPECT_EQ(z->reading().freqImp.size(), 300u);
+  EXPECT_FALSE(z->reading().passages.empty());
+  EXPECT_EQ(z->labels().size(), z->reading().passages.size());
   EXPECT_GE(z->lstImpedance->count(), 300);
-  EXPECT_TRUE(z->donnees().etat.complet);
+  EXPECT_TRUE(z->reading().status.complete);
   screenshot(z, "frmImpedance.png");
 
   // The intonation view activated again shows the empty file of a single-fingering run.
@@ -248,15 +254,15 @@ TEST_F(Calcul, EndToEndWithTheRealEngine) {
   EXPECT_EQ(j->lstJustesse->count(), 0);
 }
 
-TEST_F(Calcul, TwoClicksStartTwoRunsAndClosingAConsoleEndsItsRun) {
+TEST_F(RunningTheEngine, TwoClicksStartTwoRunsAndClosingAConsoleEndsItsRun) {
   installEngine();
   openExample("flute.dat");
   QTest::mouseClick(main_->cmdCalcul, Qt::LeftButton);
   QTest::mouseClick(main_->cmdCalcul, Qt::LeftButton);
   std::vector<frmConsole*> both = consoles();
   ASSERT_EQ(both.size(), 2u);
-  for (frmConsole* c : both) runEngine(c, "1");
-  for (frmConsole* c : both) EXPECT_EQ(c->codeSortie(), 0);
+  for (frmConsole* c : both) answerTheRun(c, "1");
+  for (frmConsole* c : both) EXPECT_EQ(c->exitCode(), 0);
   EXPECT_EQ(lineCount(dir_ / "zim.out"), 300);
 
   // A run left waiting at the prompt ends with its console.
@@ -264,10 +270,10 @@ TEST_F(Calcul, TwoClicksStartTwoRunsAndClosingAConsoleEndsItsRun) {
   ASSERT_EQ(consoles().size(), 3u);
   frmConsole* waiting = nullptr;
   for (frmConsole* c : consoles())
-    if (!c->termine()) waiting = c;
+    if (!c->finished()) waiting = c;
   ASSERT_NE(waiting, nullptr);
-  ASSERT_TRUE(waitFor([waiting] { return waiting->texte().contains("donner le no"); }));
-  EXPECT_TRUE(waiting->enCours());
+  ASSERT_TRUE(waitFor([waiting] { return waiting->text().contains("donner le no"); }));
+  EXPECT_TRUE(waiting->running());
   QPointer<frmConsole> guard(waiting);
   waiting->close();
   ASSERT_TRUE(waitFor([&guard] { return guard.isNull(); }));

@@ -8,24 +8,26 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogfixture.h"
+#include "frmtroncon.h"
+#include "frmtrou.h"
 #include "inputtext.h"
 #include "picture.h"
 #include "shape.h"
 #include "spinbutton.h"
 #include "twips.h"
+#include "windowfixture.h"
 
 namespace miboedit {
 namespace {
 
-class FingeringTable : public testing::DialogTest {
+class FingeringTable : public testing::WindowTest {
  protected:
   // The clarinet with `ntess` fingerings: fingering f closes hole j when (f + j) is odd, is
   // named n<f> and has rank `rank(f)`.
-  void clarinette(
+  void clarinetWith(
       int ntess,
       const std::function<std::string(int)>& rank = [](int f) { return std::to_string(f); }) {
-    ouvrirExemple("clarinette.dat");
+    openExample("clarinette.dat");
     Document& d = *doc_;
     d.NTESS = static_cast<std::int16_t>(ntess);
     for (int f = 1; f <= ntess; ++f) {
@@ -36,35 +38,35 @@ class FingeringTable : public testing::DialogTest {
       d.IDEGRE(f) = std::to_string(f);
     }
   }
-  frmDoigtes* ouvrirTable() {
+  frmDoigtes* openTable() {
     main_->mnuDoigtes->trigger();
-    frmDoigtes* w = ouvert<frmDoigtes>();
+    frmDoigtes* w = openWindow<frmDoigtes>();
     EXPECT_NE(w, nullptr);
     return w;
   }
   // A click in the middle of circle i of the chart.
-  static void cliquerCercle(frmDoigtes* w, int i) {
+  static void clickCircle(frmDoigtes* w, int i) {
     QTest::mouseClick(w->picTrace, Qt::LeftButton, {}, w->shpTrou[i]->geometry().center());
   }
   static std::string page(const frmDoigtes* w) {
     return std::to_string(w->premier) + "-" + std::to_string(w->dernier);
   }
   // Every fingering state of the document, to see that a click changed one and only one.
-  std::vector<int> etats() const {
+  std::vector<int> allStates() const {
     std::vector<int> all;
     for (int f = 0; f <= kLastRow; ++f)
       for (int j = 0; j <= kLastRow; ++j) all.push_back(doc_->IDOIGT(f, j));
     return all;
   }
-  static void taper(QLineEdit* box, const QString& text) {
+  static void typeInto(QLineEdit* box, const QString& text) {
     box->selectAll();
     QTest::keyClicks(box, text);
   }
 };
 
 TEST_F(FingeringTable, ChartOfTheClarinet) {
-  ouvrirExemple("clarinette.dat");
-  frmDoigtes* w = ouvrirTable();
+  openExample("clarinette.dat");
+  frmDoigtes* w = openTable();
   ASSERT_NE(w, nullptr);
   const Document& d = *doc_;
   EXPECT_EQ(w->windowTitle(), "DOIGTES");
@@ -101,7 +103,7 @@ TEST_F(FingeringTable, ChartOfTheClarinet) {
   EXPECT_EQ(w->txtNtessG->text(), "40");
   EXPECT_EQ(w->txtNtessB->text(), "19");
   EXPECT_TRUE(w->txtNtess->isReadOnly());
-  testing::DialogTest::expectTextsWhole(w);
+  testing::WindowTest::expectTextsWhole(w);
 
   // Holes 11 to 1 listed (hole 12, the last, never), 15 columns of 11 circles.
   const int m = w->m();
@@ -145,51 +147,51 @@ TEST_F(FingeringTable, ChartOfTheClarinet) {
 
 TEST_F(FingeringTable, AClickTogglesTheHoleInTheFingeringTheColumnShows) {
   // Ranks are free texts: here every one reads 7, unlike the row numbers.
-  clarinette(40, [](int) { return std::string("7"); });
-  frmDoigtes* w = ouvrirTable();
+  clarinetWith(40, [](int) { return std::string("7"); });
+  frmDoigtes* w = openTable();
   ASSERT_NE(w, nullptr);
   const int m = w->m();
   QTest::mouseClick(w->SpinButton1->upButton(), Qt::LeftButton);
   ASSERT_EQ(page(w), "15-29");
-  std::vector<int> before = etats();
+  std::vector<int> before = allStates();
   const int hole3 = w->listeTrous.entries[2].hole;
   const std::int16_t was = doc_->IDOIGT(15, hole3);
-  cliquerCercle(w, 3);  // circle 3 of column 1: fingering 15
+  clickCircle(w, 3);  // circle 3 of column 1: fingering 15
   EXPECT_EQ(doc_->IDOIGT(15, hole3), 1 - was);
   EXPECT_EQ(w->shpTrou[3]->solid(), was == 0);
-  std::vector<int> after = etats();
+  std::vector<int> after = allStates();
   int changed = 0;
   for (std::size_t k = 0; k < after.size(); ++k) changed += after[k] != before[k];
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(doc_->IDOIGT(7, hole3), before[7 * (kLastRow + 1) + hole3]);
-  cliquerCercle(w, 3);
-  EXPECT_EQ(etats(), before);
+  clickCircle(w, 3);
+  EXPECT_EQ(allStates(), before);
   // The last circle of the fifteenth column: the last listed hole of fingering 29.
   const int lastHole = w->listeTrous.entries.back().hole;
-  cliquerCercle(w, 15 * m);
+  clickCircle(w, 15 * m);
   EXPECT_EQ(doc_->IDOIGT(29, lastHole), 1 - before[29 * (kLastRow + 1) + lastHole]);
   EXPECT_EQ(w->shpTrou[15 * m]->solid(), doc_->IDOIGT(29, lastHole) == 1);
   // Away from every circle: nothing.
-  before = etats();
+  before = allStates();
   QTest::mouseClick(w->picTrace, Qt::LeftButton, {}, QPoint(3, w->picTrace->height() / 2));
-  EXPECT_EQ(etats(), before);
+  EXPECT_EQ(allStates(), before);
 }
 
 TEST_F(FingeringTable, AClickOnAColumnWithoutFingeringDoesNothing) {
-  clarinette(13);
-  frmDoigtes* w = ouvrirTable();
+  clarinetWith(13);
+  frmDoigtes* w = openTable();
   ASSERT_NE(w, nullptr);
-  const std::vector<int> before = etats();
+  const std::vector<int> before = allStates();
   for (int i : {13 * w->m() + 1, 15 * w->m()}) {
-    cliquerCercle(w, i);
+    clickCircle(w, i);
     EXPECT_FALSE(w->shpTrou[i]->solid());
   }
-  EXPECT_EQ(etats(), before);
+  EXPECT_EQ(allStates(), before);
 }
 
 TEST_F(FingeringTable, PagingByFourteen) {
-  clarinette(40);
-  frmDoigtes* w = ouvrirTable();
+  clarinetWith(40);
+  frmDoigtes* w = openTable();
   ASSERT_NE(w, nullptr);
   auto* up = w->SpinButton1->upButton();
   auto* down = w->SpinButton1->downButton();
@@ -214,8 +216,8 @@ TEST_F(FingeringTable, PagingByFourteen) {
   }
   w->close();
   // Ten fingerings: one page, paging changes nothing.
-  clarinette(10);
-  w = ouvrirTable();
+  clarinetWith(10);
+  w = openTable();
   ASSERT_NE(w, nullptr);
   QTest::mouseClick(w->SpinButton1->upButton(), Qt::LeftButton);
   EXPECT_EQ(page(w), "1-10");
@@ -225,9 +227,9 @@ TEST_F(FingeringTable, PagingByFourteen) {
 TEST_F(FingeringTable, InsertAtRanksOneFiveAndEleven) {
   for (int r : {1, 5, 11}) {
     SCOPED_TRACE(r);
-    clarinette(13);
+    clarinetWith(13);
     const Document before = *doc_;
-    frmDoigtes* w = ouvrirTable();
+    frmDoigtes* w = openTable();
     ASSERT_NE(w, nullptr);
     dialogs_.inputs.clear();
     dialogs_.inputAnswers = {QString::number(r)};
@@ -260,8 +262,8 @@ TEST_F(FingeringTable, InsertAtRanksOneFiveAndEleven) {
 }
 
 TEST_F(FingeringTable, InsertAndDeleteRefuseWrongAnswersAndFullRows) {
-  clarinette(13);
-  frmDoigtes* w = ouvrirTable();
+  clarinetWith(13);
+  frmDoigtes* w = openTable();
   ASSERT_NE(w, nullptr);
   for (std::optional<QString> answer :
        {std::optional<QString>(""), std::optional<QString>("0"), std::optional<QString>("abc"),
@@ -288,8 +290,8 @@ TEST_F(FingeringTable, InsertAndDeleteRefuseWrongAnswersAndFullRows) {
 }
 
 TEST_F(FingeringTable, DeletingTheLastFingeringWhileTheLastPageIsShown) {
-  clarinette(40);
-  frmDoigtes* w = ouvrirTable();
+  clarinetWith(40);
+  frmDoigtes* w = openTable();
   ASSERT_NE(w, nullptr);
   QTest::mouseClick(w->SpinButton1->upButton(), Qt::LeftButton);
   QTest::mouseClick(w->SpinButton1->upButton(), Qt::LeftButton);
@@ -328,14 +330,14 @@ TEST_F(FingeringTable, DeletingTheLastFingeringWhileTheLastPageIsShown) {
 }
 
 TEST_F(FingeringTable, NoteNamesDegreesAndTessituraBoxes) {
-  clarinette(13);
-  frmDoigtes* w = ouvrirTable();
+  clarinetWith(13);
+  frmDoigtes* w = openTable();
   ASSERT_NE(w, nullptr);
   w->activateWindow();
   testing::UiTest::settle();
   QLineEdit* name = w->txtTess[2];
   name->setFocus();
-  taper(name, "abcdefg");
+  typeInto(name, "abcdefg");
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].text, "6 caractères maximum");
   EXPECT_EQ(doc_->NOTE(2), "abcdef");
@@ -343,7 +345,7 @@ TEST_F(FingeringTable, NoteNamesDegreesAndTessituraBoxes) {
   EXPECT_TRUE(name->hasFocus());
   for (const char* bad : {"'", ",", "\t"}) {
     dialogs_.messages.clear();
-    taper(name, "Do");
+    typeInto(name, "Do");
     QTest::keyClicks(name, bad);
     if (std::string(bad) == "\t") {  // the TAB key moves the focus; a pasted TAB is refused
       name->setText("Do\tx");
@@ -353,23 +355,23 @@ TEST_F(FingeringTable, NoteNamesDegreesAndTessituraBoxes) {
     EXPECT_EQ(dialogs_.messages[0].text, QString::fromUtf8(kNoteForbidden));
     EXPECT_EQ(doc_->NOTE(2), "Do");
   }
-  taper(w->txtDegre[3], "12");
+  typeInto(w->txtDegre[3], "12");
   EXPECT_EQ(doc_->IDEGRE(3), "12");
   EXPECT_TRUE(w->txtJustesse[3]->isReadOnly());
   // On the second page the boxes of column 1 belong to fingering 13.
-  clarinette(40);
+  clarinetWith(40);
   w->close();
-  w = ouvrirTable();
+  w = openTable();
   ASSERT_NE(w, nullptr);
   QTest::mouseClick(w->SpinButton1->upButton(), Qt::LeftButton);
-  taper(w->txtTess[1], "Mi4");
+  typeInto(w->txtTess[1], "Mi4");
   EXPECT_EQ(doc_->NOTE(15), "Mi4");
   EXPECT_EQ(doc_->NOTE(1), "n1");
 
   // The tessitura counts stay whole numbers.
-  taper(w->txtNtessG, "abc");
+  typeInto(w->txtNtessG, "abc");
   EXPECT_EQ(doc_->NTESSG, 40);
-  taper(w->txtNtessG, "42");
+  typeInto(w->txtNtessG, "42");
   EXPECT_EQ(doc_->NTESSG, 42);
   w->txtNtessG->selectAll();
   QTest::keyClick(w->txtNtessG, Qt::Key_Backspace);
@@ -377,11 +379,11 @@ TEST_F(FingeringTable, NoteNamesDegreesAndTessituraBoxes) {
   EXPECT_EQ(doc_->NTESSG, 42);
   emit w->txtNtessG->editingFinished();
   EXPECT_EQ(w->txtNtessG->text(), "42");
-  taper(w->txtNtessB, "-3");
+  typeInto(w->txtNtessB, "-3");
   EXPECT_EQ(doc_->NTESSB, -3);
-  taper(w->txtNtessB, "1.5");
+  typeInto(w->txtNtessB, "1.5");
   EXPECT_EQ(doc_->NTESSB, 1);
-  taper(w->txtNtessB, "99999");
+  typeInto(w->txtNtessB, "99999");
   EXPECT_EQ(doc_->NTESSB, 9999);
 }
 
@@ -395,7 +397,7 @@ TEST_F(FingeringTable, ChartsWithFewerThanTwoListedHoles) {
     for (int j = 1; j <= n; ++j) d.D0TROU(j) = d.DLTROU(j) = 0.008f, d.HTROU(j) = 0.004f;
     d.NTESS = 3;
     main_->redessiner();
-    frmDoigtes* w = ouvrirTable();
+    frmDoigtes* w = openTable();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->m(), n == 2 ? 1 : 0);
     EXPECT_EQ(w->shpTrou.size(), 1u + 15u * static_cast<std::size_t>(w->m()));
@@ -404,7 +406,7 @@ TEST_F(FingeringTable, ChartsWithFewerThanTwoListedHoles) {
     QTest::mouseClick(w->SpinButton1->upButton(), Qt::LeftButton);
     EXPECT_EQ(page(w), "1-3");
     if (n == 2) {
-      cliquerCercle(w, 2);  // column 2: fingering 2, hole 1
+      clickCircle(w, 2);  // column 2: fingering 2, hole 1
       EXPECT_EQ(d.IDOIGT(2, 1), 1);
       EXPECT_TRUE(w->shpTrou[2]->solid());
     }
@@ -420,7 +422,7 @@ TEST_F(FingeringTable, CloseHolesStandSideBySide) {
   d.DLTROU(1) = 0.006f, d.DLTROU(2) = 0.005f, d.DLTROU(3) = 0.005f;
   d.NTESS = 1;
   main_->redessiner();
-  frmDoigtes* w = ouvrirTable();
+  frmDoigtes* w = openTable();
   ASSERT_NE(w, nullptr);
   ASSERT_EQ(w->m(), 3);                                             // holes 3, 2, 1: 2 and 1 a pair
   const double x = (30 * w->listeTrous.largeurColonne) / 15 * 0.5;  // centre of column 1
@@ -429,6 +431,98 @@ TEST_F(FingeringTable, CloseHolesStandSideBySide) {
   EXPECT_NEAR(p[2].left, x - 0.005 / 2 - 1.05 * (0.005 + 0.006) / 4, 1e-6);
   EXPECT_NEAR(p[3].left, x - 0.006 / 2 + 1.05 * (0.006 + 0.005) / 4, 1e-6);
   EXPECT_LT(w->shpTrou[2]->geometry().center().x(), w->shpTrou[3]->geometry().center().x());
+}
+
+TEST_F(FingeringTable, DegreeBoxRefusesCommasAndLineBreaks) {
+  clarinetWith(13);
+  frmDoigtes* w = openTable();
+  ASSERT_NE(w, nullptr);
+  w->activateWindow();
+  testing::UiTest::settle();
+  QLineEdit* degree = w->txtDegre[3];
+  degree->setFocus();
+  // A comma typed, a line break or a TAB pasted: each refused with a message that names the
+  // fingering and the box; the degree kept and shown again.
+  for (const QString& bad : {QString("1,"), QString("1\n2"), QString("1\r"), QString("1\t2")}) {
+    SCOPED_TRACE(bad.toStdString());
+    dialogs_.messages.clear();
+    typeInto(degree, "1");
+    if (bad == "1,") {
+      QTest::keyClick(degree, ',');
+    } else {
+      degree->setText(bad);
+      emit degree->textEdited(degree->text());
+    }
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    const QString& text = dialogs_.messages[0].text;
+    EXPECT_TRUE(text.contains("doigté de rang 3")) << text.toStdString();
+    EXPECT_TRUE(text.contains("degré")) << text.toStdString();
+    EXPECT_EQ(doc_->IDEGRE(3), "1");
+    EXPECT_EQ(degree->text(), "1");
+    EXPECT_TRUE(degree->hasFocus());
+  }
+  // The instrument still saves.
+  dialogs_.messages.clear();
+  main_->mnuEnreg_Click();
+  EXPECT_TRUE(dialogs_.messages.empty());
+}
+
+TEST_F(FingeringTable, InsertKeepsTheRankAsTyped) {
+  clarinetWith(13);
+  frmDoigtes* w = openTable();
+  ASSERT_NE(w, nullptr);
+  dialogs_.inputAnswers = {QString("05")};
+  QTest::mouseClick(w->cmdAjout, Qt::LeftButton);
+  ASSERT_EQ(doc_->NTESS, 14);
+  EXPECT_EQ(doc_->IRANG(5), "05");
+  EXPECT_EQ(w->lblNum[5]->text(), "05");
+  EXPECT_EQ(doc_->IRANG(6), "6");  // the rows after it take their new row number
+}
+
+TEST_F(FingeringTable, OpeningAnotherFileRebuildsTheChartAndClosesTheDialogs) {
+  openExample("clarinette.dat");
+  frmDoigtes* w = openTable();
+  ASSERT_NE(w, nullptr);
+  main_->picPerce_MouseUp(Qt::LeftButton, {}, (doc_->P(2) + doc_->P(3)) / 2.0, 0.0);
+  main_->picTrous_MouseUp(Qt::LeftButton, {}, doc_->P(3), 0.0);
+  ASSERT_NE(openWindow<frmTroncon>(), nullptr);
+  ASSERT_NE(openWindow<frmTrou>(), nullptr);
+  const int clarinetCircles = w->m();
+
+  const auto flute = dir_ / "flute.dat";
+  std::filesystem::copy_file(testing::sourceDir() / "examples" / "flute.dat", flute);
+  dialogs_.fileAnswers = {QString::fromStdString(flute.string())};
+  main_->mnuOuvrir_Click();
+  ASSERT_EQ(doc_->fichierSource, flute.string());
+  ASSERT_EQ(doc_->NTROU, 10);
+
+  // The dialogs showed rows of the old instrument: they are closed.
+  EXPECT_EQ(openWindow<frmTroncon>(), nullptr);
+  EXPECT_EQ(openWindow<frmTrou>(), nullptr);
+  // The chart shows the flute: its holes, its names, its counts, on the first page.
+  w = openWindow<frmDoigtes>();
+  ASSERT_NE(w, nullptr);
+  const HoleList expected = listerTrous(*doc_);
+  ASSERT_EQ(w->m(), static_cast<int>(expected.entries.size()));
+  EXPECT_NE(w->m(), clarinetCircles);
+  for (int e = 1; e <= w->m(); ++e)
+    EXPECT_EQ(w->listeTrous.entries[e - 1].hole, expected.entries[e - 1].hole);
+  EXPECT_EQ(page(w), "1-11");
+  EXPECT_EQ(w->txtNtess->text(), "11");
+  EXPECT_EQ(w->txtNtessG->text(), "37");
+  EXPECT_EQ(w->txtNtessB->text(), "9");
+  for (int q = 1; q <= 11; ++q) {
+    EXPECT_EQ(w->txtTess[q]->text().toStdString(), doc_->NOTE(q)) << q;
+    for (int e = 1; e <= w->m(); ++e)
+      EXPECT_EQ(w->shpTrou[e + (q - 1) * w->m()]->solid(),
+                doc_->IDOIGT(q, expected.entries[e - 1].hole) == 1)
+          << q << "," << e;
+  }
+  // A click toggles a hole of the flute, in the flute's fingering.
+  const int hole = expected.entries[0].hole;
+  const std::int16_t was = doc_->IDOIGT(1, hole);
+  clickCircle(w, 1);
+  EXPECT_EQ(doc_->IDOIGT(1, hole), 1 - was);
 }
 
 }  // namespace

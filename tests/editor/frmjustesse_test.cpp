@@ -6,21 +6,25 @@
 #include <gtest/gtest.h>
 
 #include "picture.h"
-#include "resultfolder.h"
 #include "twips.h"
+#include "windowfixture.h"
 
 namespace miboedit {
 namespace {
 
 using tk::Primitive;
 
-class Justesse : public testing::ResultFolder {
+class IntonationView : public testing::WindowTest {
  protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    showMain();
+  }
   // Shows the view through the menu "Résultats" / "Justesse", as the user does.
   frmJustesse* open() {
     main_->mnuJust->trigger();
     settle();
-    return views_->justesse;
+    return openWindow<frmJustesse>();
   }
   static QStringList lines(const frmJustesse* w) {
     QStringList out;
@@ -35,7 +39,7 @@ class Justesse : public testing::ResultFolder {
   }
 };
 
-TEST_F(Justesse, ListsRecordsAndDrawsOneBarPerFingering) {
+TEST_F(IntonationView, ListsRecordsAndDrawsOneBarPerFingering) {
   write("justess.out",
         "     1       0.00     -12.25\n"
         "     2      -4.00      -0.50\n"
@@ -85,7 +89,7 @@ TEST_F(Justesse, ListsRecordsAndDrawsOneBarPerFingering) {
   EXPECT_NE(img.pixelColor(outside.toPoint()), QColor(255, 0, 0));
 }
 
-TEST_F(Justesse, PlacesAndScaleLabels) {
+TEST_F(IntonationView, PlacesAndScaleLabels) {
   frmJustesse* w = open();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->size(), tk::twipsRect(0, 0, 9075, 6690).size());
@@ -103,7 +107,7 @@ TEST_F(Justesse, PlacesAndScaleLabels) {
             tk::twipsToPixelsY(195));
 }
 
-TEST_F(Justesse, FingeringFiveAloneDrawsBarsOneToFiveFromKeptValues) {
+TEST_F(IntonationView, FingeringFiveAloneDrawsBarsOneToFiveFromKeptValues) {
   // A fresh window: bars 1 to 4 are empty.
   write("justess.out", "     5       0.00       7.00\n");
   frmJustesse* w = open();
@@ -129,14 +133,14 @@ TEST_F(Justesse, FingeringFiveAloneDrawsBarsOneToFiveFromKeptValues) {
   // Closing the window unloads it: the next one starts from zero again.
   w->close();
   settle();
-  EXPECT_TRUE(views_->justesse.isNull());
+  EXPECT_TRUE(openWindow<frmJustesse>() == nullptr);
   w = open();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->ecart()(1), 0.0);
   EXPECT_EQ(ofKind(w, Primitive::Kind::FilledBox)[0].x2, 0.0);
 }
 
-TEST_F(Justesse, EveryActivationReReadsWithoutDoubling) {
+TEST_F(IntonationView, EveryActivationReReadsWithoutDoubling) {
   write("justess.out", "1 0 1\n2 0 2\n3 0 3\n");
   frmJustesse* w = open();
   ASSERT_NE(w, nullptr);
@@ -156,11 +160,11 @@ TEST_F(Justesse, EveryActivationReReadsWithoutDoubling) {
   EXPECT_EQ(ofKind(w, Primitive::Kind::FilledBox).size(), 4u);
 }
 
-TEST_F(Justesse, MissingOrBadFileLeavesTheWindowUsable) {
+TEST_F(IntonationView, MissingOrBadFileLeavesTheWindowUsable) {
   frmJustesse* w = open();  // no justess.out yet
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->isVisible());
-  EXPECT_FALSE(w->derniereLecture().ouvert);
+  EXPECT_FALSE(w->lastReading().opened);
   ASSERT_EQ(w->lstJustesse->count(), 1);
   EXPECT_TRUE(w->lstJustesse->item(0)->text().contains("introuvable"));
   EXPECT_TRUE(ofKind(w, Primitive::Kind::FilledBox).empty());
@@ -169,7 +173,7 @@ TEST_F(Justesse, MissingOrBadFileLeavesTheWindowUsable) {
   // A bad record: what was read before it stays, with a line that says where it stopped.
   write("justess.out", "1 0 5\n2 0 ***********\n3 0 7\n");
   w->Form_Activate();
-  EXPECT_EQ(w->lignesEnregistrements(), 1);
+  EXPECT_EQ(w->recordLines(), 1);
   ASSERT_EQ(w->lstJustesse->count(), 2);
   EXPECT_EQ(w->lstJustesse->item(0)->text(), "01  000.0000  005.0000");
   EXPECT_TRUE(w->lstJustesse->item(1)->text().contains("ligne 2"));
@@ -181,6 +185,30 @@ TEST_F(Justesse, MissingOrBadFileLeavesTheWindowUsable) {
   EXPECT_EQ(w->lstJustesse->count(), 0);
   EXPECT_TRUE(ofKind(w, Primitive::Kind::FilledBox).empty());
   EXPECT_EQ(ofKind(w, Primitive::Kind::Line).size(), 1u);
+}
+
+TEST_F(IntonationView, RecordsOutsideTheTableAreCountedInTheStatusLine) {
+  // Fingering numbers 0, -2, 101 and 250 have no row in the table: the view skips them and says
+  // how many in its grey status line, below the records it shows.
+  write("justess.out", "0 0 1\n1 0 5\n-2 0 1\n101 0 1\n2 0 -3\n250 0 1\n");
+  frmJustesse* w = open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->recordLines(), 2);
+  ASSERT_EQ(w->lstJustesse->count(), 3);
+  const QListWidgetItem* status = w->lstJustesse->item(2);
+  EXPECT_TRUE(status->text().contains("4 enregistrements ignorés")) << status->text().toStdString();
+  EXPECT_TRUE(status->text().contains("1 à 100")) << status->text().toStdString();
+  EXPECT_TRUE(status->font().italic());
+  EXPECT_EQ(status->foreground().color(), QColor(Qt::darkGray));
+  EXPECT_EQ(ofKind(w, Primitive::Kind::FilledBox).size(), 2u);
+
+  // One skipped record and a bad one after it: one status line says both.
+  write("justess.out", "1 0 5\n300 0 1\n2 0 ***\n");
+  w->Form_Activate();
+  ASSERT_EQ(w->lstJustesse->count(), 2);
+  const QString text = w->lstJustesse->item(1)->text();
+  EXPECT_TRUE(text.contains("ligne 3")) << text.toStdString();
+  EXPECT_TRUE(text.contains("1 enregistrement ignoré")) << text.toStdString();
 }
 
 }  // namespace

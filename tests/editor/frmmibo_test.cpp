@@ -8,15 +8,22 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 #include "document/testfiles.h"
 #include "fichier.h"
+#include "frmdoigtes.h"
+#include "frmtroncon.h"
+#include "frmtrou.h"
+#include "operations.h"
 #include "picture.h"
+#include "shape.h"
 #include "twips.h"
 #include "uitest.h"
+#include "windowfixture.h"
 
 namespace miboedit {
 namespace {
@@ -24,22 +31,16 @@ namespace {
 using tk::Primitive;
 namespace fs = std::filesystem;
 
-// A fresh current directory per test (the merge writes mibotmp.dat there, the dialogs move it).
+// A scratch current directory per test (the merge writes mibotmp.dat there, the dialogs move it).
 class MainWindow : public testing::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    previous_ = QDir::currentPath();
-    dir_ = fs::temp_directory_path() /
-           ("miboedit-window-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    QDir::setCurrent(QString::fromStdString(dir_.string()));
+    scratch_ = std::make_unique<testing::ScratchFolder>();
+    dir_ = scratch_->path();
   }
   void TearDown() override {
-    QDir::setCurrent(previous_);
-    fs::remove_all(dir_);
+    scratch_.reset();
     UiTest::TearDown();
   }
 
@@ -70,8 +71,8 @@ class MainWindow : public testing::UiTest {
     return out;
   }
 
+  std::unique_ptr<testing::ScratchFolder> scratch_;
   fs::path dir_;
-  QString previous_;
 };
 
 TEST_F(MainWindow, CaptionMenusAndControlPlaces) {
@@ -86,24 +87,48 @@ TEST_F(MainWindow, CaptionMenusAndControlPlaces) {
   }
   EXPECT_EQ(menus.join("\n").toStdString(),
             "Fichier: Ouvrir ... / Enregistrer / Enrgistrer sous ... / - / Quitter\n"
+            "Édition: Annuler / Rétablir\n"
             "Doigtés: Table des Doigtés\n"
             "Résultats: Justesse / Pression / Impédance\n"
             "?: Aide / À propos de ...");
   EXPECT_EQ(w.cmdCalcul->text(), "CALCULER");
   EXPECT_TRUE(w.cmdCalcul->font().bold());
   EXPECT_EQ(w.Label1->text(), "Nom de l'instrument :");
-  struct Place { QWidget* widget; QRect twips; };
+  struct Place {
+    QWidget* widget;
+    QRect twips;
+  };
   const Place places[] = {
-      {w.cmdCalcul, {300, 30, 1695, 360}},   {w.txtNomInstrument, {3060, 15, 6435, 360}},
-      {w.picPerce, {0, 495, 11500, 3135}},   {w.picTrous, {0, 3705, 11500, 735}},
+      {w.cmdCalcul, {300, 30, 1695, 360}},
+      {w.picPerce, {0, 495, 11500, 3135}},
+      {w.picTrous, {0, 3705, 11500, 735}},
       {w.picTrace, {0, 4575, 11500, 1920}},
   };
   for (const Place& p : places)
     EXPECT_EQ(p.widget->geometry(),
               tk::twipsRect(p.twips.x(), p.twips.y(), p.twips.width(), p.twips.height()))
         << p.widget->metaObject()->className();
+  // The label keeps its bold 9.75 pt, readable, whole on one line between the button and the
+  // name box, which moved right to make room and stays inside the window.
+  EXPECT_GE(w.Label1->font().pointSizeF(), 8.0);
+  EXPECT_EQ(w.Label1->font().pointSizeF(), 9.75);
+  EXPECT_TRUE(w.Label1->font().bold());
+  EXPECT_LE(QFontMetrics(w.Label1->font()).horizontalAdvance(w.Label1->text()), w.Label1->width());
+  EXPECT_GE(QFontMetrics(w.Label1->font()).height(), 1);
   EXPECT_LE(w.Label1->geometry().right() + 1, w.txtNomInstrument->x());
   EXPECT_GE(w.Label1->x(), w.cmdCalcul->geometry().right());
+  const QRect name = tk::twipsRect(3060, 15, 6435, 360);
+  EXPECT_EQ(w.txtNomInstrument->y(), name.y());
+  EXPECT_EQ(w.txtNomInstrument->height(), name.height());
+  EXPECT_GE(w.txtNomInstrument->x(), name.x());
+  EXPECT_LE(w.txtNomInstrument->geometry().right(), w.centralWidget()->width());
+  EXPECT_GE(w.txtNomInstrument->width(), tk::twipsToPixelsX(4000));
+  // Nothing to undo yet.
+  EXPECT_FALSE(w.mnuAnnuler->isEnabled());
+  EXPECT_FALSE(w.mnuRetablir->isEnabled());
+  EXPECT_EQ(w.mnuAnnuler->shortcut(), QKeySequence("Ctrl+Z"));
+  EXPECT_EQ(w.mnuRetablir->shortcuts(),
+            (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
   EXPECT_EQ(w.dialMibo.title, "Fichier Mibo");
   EXPECT_EQ(w.dialMibo.fileName, "*.dat");
   EXPECT_EQ(w.dialMibo.defaultExt, "dat");
@@ -121,7 +146,7 @@ TEST_F(MainWindow, RedessinerDrawsTheOutlinesMarksAndStrip) {
   w.redessiner();
   const float P2 = 0.1f, P3 = 0.1f + 0.2f, P4 = P3 + 0.05f;
   EXPECT_EQ(doc.longueurTotale, P4);
-  // 5. Bore outline from (0, 0): (P(i), DL(i)) then (P(i + 1), D0(i)).
+  // The bore outline from (0, 0): (P(i), DL(i)) then (P(i + 1), D0(i)).
   const double Dmax = 0.015f;
   EXPECT_EQ(w.picPerce->scaleLeft(), P4);
   EXPECT_EQ(w.picPerce->scaleTop(), 1.1 * Dmax);
@@ -129,7 +154,7 @@ TEST_F(MainWindow, RedessinerDrawsTheOutlinesMarksAndStrip) {
   EXPECT_EQ(w.picPerce->scaleBottom(), 0.0);
   const auto lines = ofKind(w.picPerce, Primitive::Kind::Line);
   ASSERT_EQ(lines.size(), 6u + 3u);
-  const std::vector<QPointF> outline = {{0, 0},      {0, 0.015f},  {P2, 0.014f}, {P2, 0.015f},
+  const std::vector<QPointF> outline = {{0, 0},       {0, 0.015f},  {P2, 0.014f}, {P2, 0.015f},
                                         {P3, 0.012f}, {P3, 0.015f}, {P4, 0.014f}};
   for (std::size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(QPointF(lines[i].x1, lines[i].y1), outline[i]) << i;
@@ -137,7 +162,7 @@ TEST_F(MainWindow, RedessinerDrawsTheOutlinesMarksAndStrip) {
     EXPECT_FALSE(lines[i].dotted);
     EXPECT_EQ(lines[i].lineWidth, 1);
   }
-  // 6. Dotted marks at P(1), P(2), P(3) from the top of the scale to 0; none at P(4).
+  // Dotted marks at P(1), P(2), P(3) from the top of the scale to 0; none at P(4).
   const double marks[] = {0, P2, P3};
   for (int i = 0; i < 3; ++i) {
     const Primitive& m = lines[6 + i];
@@ -147,7 +172,7 @@ TEST_F(MainWindow, RedessinerDrawsTheOutlinesMarksAndStrip) {
     EXPECT_EQ(m.y1, 1.1 * Dmax);
     EXPECT_EQ(m.y2, 0.0);
   }
-  // 8. Strip: trapezoids at P(2) and P(3) joined along the base line.
+  // The strip: trapezoids at P(2) and P(3) joined along the base line.
   const auto strip = ofKind(w.picTrous, Primitive::Kind::Line);
   ASSERT_EQ(strip.size(), 8u + 3u);
   EXPECT_EQ(w.picTrous->scaleTop(), 1.3 * 0.005f);
@@ -158,7 +183,7 @@ TEST_F(MainWindow, RedessinerDrawsTheOutlinesMarksAndStrip) {
   EXPECT_EQ(QPointF(strip[3].x2, strip[3].y2), QPointF(x + 0.006f / 2.0f, 0));
   EXPECT_EQ(QPointF(strip[4].x2, strip[4].y2), QPointF(P3 - 0.004f / 2.0f, 0));
   for (int i = 8; i < 11; ++i) EXPECT_TRUE(strip[i].dotted);
-  // 10. Section: equal units on screen, closed outline of width 2 back to (0, 0).
+  // The section: equal units on screen, closed outline of width 2 back to (0, 0).
   const double k = w.picTrace->scaleTop();
   EXPECT_NEAR(k, P4 / w.picTrace->widthTwips() * w.picTrace->heightTwips() * 0.5, 1e-12);
   EXPECT_EQ(w.picTrace->scaleBottom(), -k);
@@ -176,41 +201,25 @@ TEST_F(MainWindow, RedessinerDrawsTheOutlinesMarksAndStrip) {
   EXPECT_EQ(section[13].lineWidth, 1);
 }
 
-TEST_F(MainWindow, HolesInTheSectionPairAboveAndBelow) {
-  struct Case {
-    const char* what;
-    std::vector<float> lengths, holes;
-    std::vector<double> centreY;  // of each drawn circle, in hole order
-  };
-  const Case cases[] = {
-      {"4 mm apart, 6 and 5 mm: first above, second below",
-       {0.1f, 0.004f, 0.1f}, {0.006f, 0.005f}, {0.003f, -0.0025f}},
-      {"30 mm apart: both on the axis", {0.1f, 0.03f, 0.1f}, {0.006f, 0.005f}, {0, 0}},
-      {"a zero hole between two close holes is skipped, the pair still forms",
-       {0.1f, 0.002f, 0.002f, 0.1f}, {0.006f, 0.0f, 0.005f}, {0.003f, -0.0025f}},
-      {"after a pair the next hole starts afresh",
-       {0.1f, 0.004f, 0.004f, 0.1f}, {0.006f, 0.005f, 0.005f}, {0.003f, -0.0025f, 0}},
-      {"the last two holes far apart stay on the axis", {0.1f, 0.05f, 0.05f}, {0.006f, 0.006f}, {0, 0}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Document doc;
-    frmMibo w(doc);
-    build(doc, c.lengths, c.holes);
-    w.redessiner();
-    const auto circles = ofKind(w.picTrace, Primitive::Kind::Circle);
-    ASSERT_EQ(circles.size(), c.centreY.size());
-    int drawn = 0;
-    for (std::size_t j = 0; j < c.holes.size(); ++j) {
-      if (!(c.holes[j] > 0)) continue;
-      const Primitive& circle = circles[static_cast<std::size_t>(drawn)];
-      EXPECT_EQ(circle.x1, doc.P(static_cast<int>(j) + 2)) << "hole " << j + 1;
-      EXPECT_EQ(circle.r, c.holes[j] / 2.0f);
-      EXPECT_NEAR(circle.y1, c.centreY[static_cast<std::size_t>(drawn)], 1e-9) << "hole " << j + 1;
-      EXPECT_EQ(circle.lineWidth, 2);
-      ++drawn;
-    }
+TEST_F(MainWindow, TheSectionDrawsItsHolesWhereTheDocumentPlacesThem) {
+  Document doc;
+  frmMibo w(doc);
+  // A pair (holes 1 and 2, 4 mm apart), a zero hole (3), a hole on the axis (4).
+  build(doc, {0.1f, 0.004f, 0.05f, 0.05f, 0.1f}, {0.006f, 0.005f, 0.0f, 0.006f});
+  w.redessiner();
+  const auto circles = ofKind(w.picTrace, Primitive::Kind::Circle);
+  const std::vector<SectionHole> expected = sectionHoles(doc);
+  ASSERT_EQ(expected.size(), 3u);
+  ASSERT_EQ(circles.size(), expected.size());
+  for (std::size_t k = 0; k < circles.size(); ++k) {
+    EXPECT_EQ(circles[k].x1, expected[k].x);
+    EXPECT_EQ(circles[k].y1, expected[k].y);
+    EXPECT_EQ(circles[k].r, expected[k].radius);
+    EXPECT_EQ(circles[k].lineWidth, 2);
   }
+  EXPECT_GT(circles[0].y1, 0.0);  // above the axis
+  EXPECT_LT(circles[1].y1, 0.0);  // below it
+  EXPECT_EQ(circles[2].y1, 0.0);  // on it
 }
 
 TEST_F(MainWindow, SegmentAndHoleSelection) {
@@ -221,13 +230,20 @@ TEST_F(MainWindow, SegmentAndHoleSelection) {
   const int n = doc.NTROU;
   std::vector<Primitive> bandAtShow;
   int shown = 0;
-  w.hooks.afficherTroncon = [&] { ++shown, bandAtShow = ofKind(w.picPerce, Primitive::Kind::FilledBox); };
-  w.hooks.afficherTrou = [&] { ++shown, bandAtShow = ofKind(w.picTrous, Primitive::Kind::FilledBox); };
+  w.hooks.afficherTroncon = [&] {
+    ++shown, bandAtShow = ofKind(w.picPerce, Primitive::Kind::FilledBox);
+  };
+  w.hooks.afficherTrou = [&] {
+    ++shown, bandAtShow = ofKind(w.picTrous, Primitive::Kind::FilledBox);
+  };
 
-  struct SegCase { double x; int expected; };
+  struct SegCase {
+    double x;
+    int expected;
+  };
   const float P2 = doc.P(2), P3 = doc.P(3), P4 = doc.P(4);
-  const SegCase segCases[] = {{0.05, 1}, {0.2, 2}, {0.33, 3}, {P2, n + 2}, {P3, n + 2},
-                              {0.0, n + 2}, {P4 + 0.01, n + 2}};
+  const SegCase segCases[] = {{0.05, 1},   {0.2, 2},     {0.33, 3},         {P2, n + 2},
+                              {P3, n + 2}, {0.0, n + 2}, {P4 + 0.01, n + 2}};
   for (const SegCase& c : segCases) {
     w.numeroTroncon = 0;
     emit w.picPerce->mouseUp(Qt::LeftButton, {}, c.x, 0.001);
@@ -243,9 +259,12 @@ TEST_F(MainWindow, SegmentAndHoleSelection) {
     EXPECT_TRUE(ofKind(w.picPerce, Primitive::Kind::FilledBox).empty());  // cleared by the redraw
   }
 
-  struct HoleCase { double x; int expected; };
+  struct HoleCase {
+    double x;
+    int expected;
+  };
   const float m1 = P2 / 2.0f, m2 = (P2 + P3) / 2.0f, m3 = (P3 + P4) / 2.0f;
-  const HoleCase holeCases[] = {{P2, 1}, {(m1 + m2) / 2, 1}, {P3, 2}, {m2, n + 1},
+  const HoleCase holeCases[] = {{P2, 1},         {(m1 + m2) / 2, 1},  {P3, 2},    {m2, n + 1},
                                 {m1 / 2, n + 1}, {m3 + 0.001, n + 1}, {m1, n + 1}};
   for (const HoleCase& c : holeCases) {
     w.numeroTrou = 0;
@@ -397,6 +416,245 @@ TEST_F(MainWindow, Screenshot) {
   for (int y = 0; y < section.height(); ++y)
     for (int x = 0; x < section.width(); ++x) dark += qGray(section.pixel(x, y)) < 100;
   EXPECT_GT(dark, 200);
+}
+
+// The main window with every window connected: undo and redo, the caption, unsaved changes.
+class Editing : public testing::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    showMain();
+    openExample("clarinette.dat");
+    original_ = *doc_;
+  }
+  QString caption(bool modified) const {
+    return QStringLiteral("SAISIE DE LA GEOMETRIE D'UN INSTRUMENT - clarinette.dat") +
+           (modified ? "*" : "");
+  }
+  // A click in the middle of segment s of the bore profile, then "Créer nouveau", confirmed.
+  void split(int s) {
+    main_->picPerce_MouseUp(Qt::LeftButton, {}, (doc_->P(s) + doc_->P(s + 1)) / 2.0, 0.0);
+    frmTroncon* w = openWindow<frmTroncon>();
+    ASSERT_NE(w, nullptr);
+    dialogs_.messageAnswers.push_back(tk::Answer::Ok);
+    QTest::mouseClick(w->cmdCreer, Qt::LeftButton);
+    ASSERT_EQ(openWindow<frmTroncon>(), nullptr);
+  }
+  // A key pressed in the window of `w`, which is the active window as when the user types.
+  static void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m) {
+    w->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    QTest::keyClick(w, k, m);
+    settle();
+  }
+  // The chart shows the holes the document lists, with their states in the shown fingerings.
+  void expectChartFollows(frmDoigtes* t) {
+    const HoleList holes = listerTrous(*doc_);
+    ASSERT_EQ(t->m(), static_cast<int>(holes.entries.size()));
+    for (int q = 1; q <= t->dernier - t->premier + 1; ++q)
+      for (int e = 1; e <= t->m(); ++e) {
+        const int f = t->premier + q - 1;
+        EXPECT_EQ(t->listeTrous.entries[e - 1].hole, holes.entries[e - 1].hole);
+        EXPECT_EQ(t->shpTrou[e + (q - 1) * t->m()]->solid(),
+                  doc_->IDOIGT(f, holes.entries[e - 1].hole) == 1);
+      }
+    EXPECT_EQ(t->txtNtess->text().toInt(), doc_->NTESS);
+  }
+
+  Document original_;
+};
+
+TEST_F(Editing, UndoAndRedoThroughTheMenuAndTheKeys) {
+  EXPECT_EQ(main_->windowTitle(), caption(false));
+  main_->mnuDoigtes->trigger();
+  frmDoigtes* table = openWindow<frmDoigtes>();
+  ASSERT_NE(table, nullptr);
+  main_->activateWindow();
+  settle();
+
+  split(3);
+  ASSERT_EQ(doc_->NTROU, 13);
+  const Document afterSplit = *doc_;
+  EXPECT_EQ(main_->windowTitle(), caption(true));
+  EXPECT_TRUE(main_->mnuAnnuler->isEnabled());
+  EXPECT_EQ(main_->mnuAnnuler->text(), "Annuler la scission du tronçon 3");
+  EXPECT_FALSE(main_->mnuRetablir->isEnabled());
+  EXPECT_EQ(main_->mnuRetablir->text(), "Rétablir");
+  expectChartFollows(table);
+
+  // Through the menu: back to the opened file, the caption without "*", every window following.
+  main_->mnuAnnuler->trigger();
+  EXPECT_EQ(doc_->NTROU, 12);
+  EXPECT_TRUE(sameFileContent(*doc_, original_));
+  EXPECT_EQ(main_->windowTitle(), caption(false));
+  EXPECT_EQ(main_->mnuRetablir->text(), "Rétablir la scission du tronçon 3");
+  EXPECT_EQ(main_->mnuAnnuler->text(), "Annuler");
+  expectChartFollows(table);
+  std::size_t circles = 0;
+  for (const tk::Primitive& p : main_->picTrace->drawn())
+    circles += p.kind == tk::Primitive::Kind::Circle;
+  EXPECT_EQ(circles, sectionHoles(*doc_).size());
+
+  // Through the keys: Ctrl+Y and Ctrl+Shift+Z redo, Ctrl+Z undoes.
+  key(main_.get(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(doc_->NTROU, 13);
+  EXPECT_TRUE(sameFileContent(*doc_, afterSplit));
+  EXPECT_EQ(main_->windowTitle(), caption(true));
+  key(main_.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc_->NTROU, 12);
+  key(main_.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(doc_->NTROU, 13);
+  expectChartFollows(table);
+
+  // A circle toggled in the fingering table, undone by Ctrl+Z pressed in that window.
+  table->activateWindow();
+  settle();
+  const int hole = table->listeTrous.entries[0].hole;
+  const std::int16_t was = doc_->IDOIGT(table->premier, hole);
+  QTest::mouseClick(table->picTrace, Qt::LeftButton, {}, table->shpTrou[1]->geometry().center());
+  ASSERT_EQ(doc_->IDOIGT(table->premier, hole), 1 - was);
+  EXPECT_EQ(main_->mnuAnnuler->text().toStdString(),
+            std::string("Annuler ") + (was == 1 ? "l'ouverture" : "la fermeture") + " du trou " +
+                std::to_string(hole) + " du doigté de rang 1");
+  key(table, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc_->IDOIGT(table->premier, hole), was);
+  EXPECT_EQ(table->shpTrou[1]->solid(), was == 1);
+  EXPECT_TRUE(sameFileContent(*doc_, afterSplit));
+
+  // A hole dialog open on hole 6 follows an undo of its values; a box the user typed in and
+  // whose value did not change keeps the typing.
+  main_->picTrous_MouseUp(Qt::LeftButton, {}, doc_->P(7), 0.0);
+  frmTrou* t = openWindow<frmTrou>();
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->numero, 6);
+  const float narrow = doc_->DLTROU(6);
+  t->txtDL->setText("9.40");
+  QTest::mouseClick(t->cmdOK, Qt::LeftButton);
+  const float widened = doc_->DLTROU(6);
+  main_->picTrous_MouseUp(Qt::LeftButton, {}, doc_->P(7), 0.0);
+  t = openWindow<frmTrou>();
+  ASSERT_NE(t, nullptr);
+  t->txtL->setText("7.77");
+  main_->mnuAnnuler_Click();
+  EXPECT_EQ(doc_->DLTROU(6), narrow);
+  EXPECT_NE(doc_->DLTROU(6), widened);
+  EXPECT_EQ(t->txtDL->text(), QString::number(narrow * 1000.0, 'f', 2));
+  EXPECT_EQ(t->txtL->text(), "7.77");
+  t->close();
+
+  // Opening a file clears the history.
+  ASSERT_TRUE(main_->ouvrirFichier(QString::fromStdString(doc_->fichierSource)));
+  EXPECT_FALSE(main_->mnuAnnuler->isEnabled());
+  EXPECT_FALSE(main_->mnuRetablir->isEnabled());
+  EXPECT_FALSE(main_->history().canUndo());
+}
+
+TEST_F(Editing, TheNameBoxIsAnEditLikeAnyOther) {
+  main_->txtNomInstrument->setFocus();
+  main_->txtNomInstrument->end(false);
+  QTest::keyClicks(main_->txtNomInstrument, " 2");
+  EXPECT_EQ(doc_->nomInstrument, original_.nomInstrument + " 2");
+  EXPECT_EQ(main_->windowTitle(), caption(true));
+  EXPECT_EQ(main_->history().undoCount(), 1u);  // the characters typed make one step
+  // Ctrl+Z in the box undoes the step of the history, not the box's own typing.
+  key(main_->txtNomInstrument, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(main_->txtNomInstrument->text().toStdString(), original_.nomInstrument);
+  EXPECT_EQ(main_->windowTitle(), caption(false));
+}
+
+TEST_F(Editing, UnsavedChangesAreAskedAboutOnCloseQuitAndOpen) {
+  const std::string opened = doc_->fichierSource;
+  const std::string onDisk = testing::readBytes(opened);
+  const auto other = dir_ / "flute.dat";
+  fs::copy_file(testing::sourceDir() / "examples" / "flute.dat", other);
+  const QString question = "Enregistrer les modifications de clarinette.dat ?";
+
+  enum class Path { Close, Quit, Open };
+  struct Case {
+    Path path;
+    tk::Answer answer;
+  };
+  const Case cases[] = {
+      {Path::Close, tk::Answer::Cancel}, {Path::Close, tk::Answer::No},
+      {Path::Close, tk::Answer::Yes},    {Path::Quit, tk::Answer::Cancel},
+      {Path::Quit, tk::Answer::No},      {Path::Quit, tk::Answer::Yes},
+      {Path::Open, tk::Answer::Cancel},  {Path::Open, tk::Answer::No},
+      {Path::Open, tk::Answer::Yes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.path)) + " " +
+                 std::to_string(static_cast<int>(c.answer)));
+    testing::writeBytes(opened, onDisk);
+    showMain();
+    ASSERT_TRUE(main_->ouvrirFichier(QString::fromStdString(opened)));
+    split(2);
+    ASSERT_TRUE(main_->hasUnsavedChanges());
+    dialogs_.messages.clear();
+    dialogs_.messageAnswers = {c.answer};
+    if (c.path == Path::Open) dialogs_.fileAnswers = {QString::fromStdString(other.string())};
+    switch (c.path) {
+      case Path::Close: main_->close(); break;
+      case Path::Quit: main_->mnuQuit->trigger(); break;
+      case Path::Open: main_->mnuOuvrir->trigger(); break;
+    }
+    settle();
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].text, question);
+    EXPECT_EQ(dialogs_.messages[0].buttons, tk::Buttons::YesNoCancel);
+    const bool goesOn = c.answer != tk::Answer::Cancel;
+    // Annuler changes nothing: the window stays, the changes stay, the file stays.
+    if (c.path == Path::Open) {
+      EXPECT_EQ(doc_->fichierSource, goesOn ? other.string() : opened);
+      EXPECT_EQ(dialogs_.files.empty(), !goesOn);
+      dialogs_.files.clear();
+      dialogs_.fileAnswers.clear();
+    } else {
+      EXPECT_EQ(main_->isVisible(), !goesOn);
+    }
+    if (!goesOn) {
+      EXPECT_EQ(doc_->NTROU, 13);
+      EXPECT_TRUE(main_->hasUnsavedChanges());
+    }
+    // Oui saved the split over the opened file; Non and Annuler left the file as it was.
+    Document reread;
+    ASSERT_TRUE(chargerFichier(reread, opened).ok);
+    EXPECT_EQ(reread.NTROU, c.answer == tk::Answer::Yes ? 13 : 12);
+  }
+
+  // Without unsaved changes nothing is asked; a save that fails under Oui keeps the window.
+  testing::writeBytes(opened, onDisk);
+  ASSERT_TRUE(main_->ouvrirFichier(QString::fromStdString(opened)));
+  showMain();
+  dialogs_.messages.clear();
+  main_->close();
+  EXPECT_TRUE(dialogs_.messages.empty());
+  EXPECT_FALSE(main_->isVisible());
+  showMain();
+  split(2);
+  fs::remove(opened);
+  dialogs_.messages.clear();
+  dialogs_.messageAnswers = {tk::Answer::Yes};
+  main_->close();
+  ASSERT_EQ(dialogs_.messages.size(), 2u);
+  EXPECT_TRUE(dialogs_.messages[1].text.contains("rien n'a été enregistré"));
+  EXPECT_TRUE(main_->isVisible());
+  EXPECT_TRUE(main_->hasUnsavedChanges());
+}
+
+TEST_F(Editing, SaveAsLeavesTheChangesUnsavedInTheOpenedFile) {
+  split(4);
+  const auto copy = dir_ / "copie.dat";
+  dialogs_.fileAnswers = {QString::fromStdString(copy.string())};
+  main_->mnuEnregSous_Click();
+  ASSERT_TRUE(fs::exists(copy));
+  // "Enregistrer" still writes over the opened file, which does not hold the split yet.
+  EXPECT_EQ(main_->windowTitle(), caption(true));
+  main_->mnuEnreg_Click();
+  EXPECT_EQ(main_->windowTitle(), caption(false));
+  EXPECT_FALSE(main_->hasUnsavedChanges());
+  // An undo after the save is a change from the file again.
+  main_->mnuAnnuler_Click();
+  EXPECT_EQ(main_->windowTitle(), caption(true));
 }
 
 }  // namespace

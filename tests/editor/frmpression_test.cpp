@@ -7,28 +7,29 @@
 #include <gtest/gtest.h>
 
 #include "picture.h"
-#include "resultfolder.h"
 #include "twips.h"
+#include "windowfixture.h"
 
 namespace miboedit {
 namespace {
 
 using tk::Primitive;
 
-class Pression : public testing::ResultFolder {
+class PressureView : public testing::WindowTest {
  protected:
   void SetUp() override {
-    ResultFolder::SetUp();
+    WindowTest::SetUp();
     QLocale::setDefault(QLocale::c());
+    showMain();
   }
   void TearDown() override {
     QLocale::setDefault(QLocale::c());
-    ResultFolder::TearDown();
+    WindowTest::TearDown();
   }
   frmPression* open() {
     main_->mnuPress->trigger();
     settle();
-    return views_->pression;
+    return openWindow<frmPression>();
   }
   static QStringList lines(const frmPression* w) {
     QStringList out;
@@ -43,12 +44,13 @@ class Pression : public testing::ResultFolder {
   }
   // The fixture instrument, drawn in the main window.
   void openInstrument() {
-    ASSERT_TRUE(main_->ouvrirFichier(QString::fromStdString(testing::fixture("instrument8.dat").string())));
-    ASSERT_GT(doc_.longueurTotale, 0.0f);
+    ASSERT_TRUE(
+        main_->ouvrirFichier(QString::fromStdString(testing::fixture("instrument8.dat").string())));
+    ASSERT_GT(doc_->longueurTotale, 0.0f);
   }
 };
 
-TEST_F(Pression, ListsRecordsAndFollowsTheMaximum) {
+TEST_F(PressureView, ListsRecordsAndFollowsTheMaximum) {
   write("press.out",
         "  0.00000E+00  3.40000E+00\n  0.10000E-01  3.20000E+00\n  0.20000E-01  3.60000E+00\n");
   frmPression* w = open();
@@ -73,9 +75,9 @@ TEST_F(Pression, ListsRecordsAndFollowsTheMaximum) {
   EXPECT_EQ(w->lstPression->count(), 1);
 }
 
-TEST_F(Pression, TracerDrawsTheCurveOverTheBoreAndKeepsTheBoresScale) {
+TEST_F(PressureView, TracerDrawsTheCurveOverTheBoreAndKeepsTheBoresScale) {
   openInstrument();
-  const double L = doc_.longueurTotale;
+  const double L = doc_->longueurTotale;
   const double bore[] = {main_->picPerce->scaleLeft(), main_->picPerce->scaleTop(),
                          main_->picPerce->scaleRight(), main_->picPerce->scaleBottom()};
   const std::size_t boreLines = main_->picPerce->drawn().size();
@@ -118,7 +120,7 @@ TEST_F(Pression, TracerDrawsTheCurveOverTheBoreAndKeepsTheBoresScale) {
   EXPECT_TRUE(redLines().empty());
 }
 
-TEST_F(Pression, PlotEdges) {
+TEST_F(PressureView, PlotEdges) {
   openInstrument();
   frmPression* w = open();  // no press.out
   ASSERT_NE(w, nullptr);
@@ -139,7 +141,7 @@ TEST_F(Pression, PlotEdges) {
   // A bad record: the lines and the curve before it stay.
   write("press.out", "0 2\n0.1 3\n0.2 ************\n0.3 1\n");
   w->Form_Activate();
-  EXPECT_EQ(w->lignesEnregistrements(), 2);
+  EXPECT_EQ(w->recordLines(), 2);
   ASSERT_EQ(w->lstPression->count(), 3);
   EXPECT_TRUE(w->lstPression->item(2)->text().contains("ligne 3"));
   QTest::mouseClick(w->cmdTracerPress, Qt::LeftButton);

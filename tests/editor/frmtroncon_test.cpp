@@ -12,39 +12,43 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogfixture.h"
+#include "frmdoigtes.h"
+#include "frmtrou.h"
 #include "operations.h"
 #include "picture.h"
 #include "spinbutton.h"
 #include "twips.h"
+#include "windowfixture.h"
 
 namespace miboedit {
 namespace {
 
 // A length of the example as the boxes show it: millimetres with two decimals.
-QString millimetres(float metres) { return QString::number(static_cast<double>(metres) * 1000.0, 'f', 2); }
+QString millimetres(float metres) {
+  return QString::number(static_cast<double>(metres) * 1000.0, 'f', 2);
+}
 
-class SegmentDialog : public testing::DialogTest {
+class SegmentDialog : public testing::WindowTest {
  protected:
   // Opens the dialog as a click in the middle of segment s of the bore profile does.
-  frmTroncon* cliquerTroncon(int s) {
+  frmTroncon* clickSegment(int s) {
     const Document& d = *doc_;
     main_->picPerce_MouseUp(Qt::LeftButton, {}, (d.P(s) + d.P(s + 1)) / 2.0, 0.0);
-    frmTroncon* dialog = ouvert<frmTroncon>();
+    frmTroncon* dialog = openWindow<frmTroncon>();
     EXPECT_NE(dialog, nullptr);
     return dialog;
   }
-  static void taper(QLineEdit* box, const QString& text) {
+  static void typeInto(QLineEdit* box, const QString& text) {
     box->clear();
     QTest::keyClicks(box, text);
   }
   // The x of every line the main window drew on the bore profile.
-  std::vector<double> abscissesProfil() const {
+  std::vector<double> profileAbscissas() const {
     std::vector<double> xs;
     for (const auto& p : main_->picPerce->drawn()) xs.push_back(p.x2);
     return xs;
   }
-  static bool contient(const std::vector<double>& xs, double x) {
+  static bool containsAbscissa(const std::vector<double>& xs, double x) {
     for (double v : xs)
       if (std::abs(v - x) < 1e-9) return true;
     return false;
@@ -52,8 +56,8 @@ class SegmentDialog : public testing::DialogTest {
 };
 
 TEST_F(SegmentDialog, ControlsAtTheirPlacesWithTheirCaptions) {
-  ouvrirExemple("clarinette.dat");
-  frmTroncon* w = cliquerTroncon(4);
+  openExample("clarinette.dat");
+  frmTroncon* w = clickSegment(4);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), "MODIFICATION D'UN TRONÇON");
   EXPECT_FALSE(w->isModal());
@@ -109,7 +113,7 @@ TEST_F(SegmentDialog, ControlsAtTheirPlacesWithTheirCaptions) {
       shown = shown || (l->text() == QString::fromUtf8(caption) && l->isVisibleTo(w));
     EXPECT_TRUE(shown) << caption;
   }
-  testing::DialogTest::expectTextsWhole(w);
+  testing::WindowTest::expectTextsWhole(w);
   // The state at start: segment 4 of the clarinet in millimetres, boxes cleared, total length.
   EXPECT_EQ(w->txtTroncon->text(), "4");
   EXPECT_EQ(w->txtD0->text(), "14.80");
@@ -126,33 +130,33 @@ TEST_F(SegmentDialog, ControlsAtTheirPlacesWithTheirCaptions) {
 }
 
 TEST_F(SegmentDialog, LengthWithTheLeftNeighbourKeepsTheTotal) {
-  ouvrirExemple("clarinette.dat");
+  openExample("clarinette.dat");
   doc_->LSEG(4) = 0.100f;
   main_->redessiner();
   const float total = doc_->longueurTotale;
   const Document before = *doc_;
-  frmTroncon* w = cliquerTroncon(4);
+  frmTroncon* w = clickSegment(4);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->txtL->text(), "100.00");
-  taper(w->txtL, "110.00");
+  typeInto(w->txtL, "110.00");
   QTest::mouseClick(w->optLGauche, Qt::LeftButton);
   EXPECT_TRUE(w->optLGauche->isChecked());
   QTest::mouseClick(w->cmdOK, Qt::LeftButton);
-  EXPECT_EQ(ouvert<frmTroncon>(), nullptr);  // OK closes
+  EXPECT_EQ(openWindow<frmTroncon>(), nullptr);  // OK closes
   EXPECT_EQ(doc_->LSEG(4), 0.110f);
   EXPECT_EQ(doc_->LSEG(5), before.LSEG(5) - (0.110f - 0.100f));
   EXPECT_NEAR(doc_->longueurTotale, total, 1e-6);
   for (int i : {1, 2, 3, 6, 7, 13}) EXPECT_EQ(doc_->LSEG(i), before.LSEG(i)) << i;
   // The main window was redrawn with the new junction between segments 4 and 5.
-  EXPECT_TRUE(contient(abscissesProfil(), doc_->P(4) + 0.110f));
+  EXPECT_TRUE(containsAbscissa(profileAbscissas(), doc_->P(4) + 0.110f));
 }
 
 TEST_F(SegmentDialog, LengthWithTheRightNeighbourOfSegmentOneChangesItAlone) {
-  ouvrirExemple("clarinette.dat");
+  openExample("clarinette.dat");
   const Document before = *doc_;
-  frmTroncon* w = cliquerTroncon(1);
+  frmTroncon* w = clickSegment(1);
   ASSERT_NE(w, nullptr);
-  taper(w->txtL, "60.00");
+  typeInto(w->txtL, "60.00");
   // A click on the caption acts as a click on the option.
   QLabel* caption = nullptr;
   for (QLabel* l : w->Frame2->findChildren<QLabel*>())
@@ -174,11 +178,11 @@ TEST_F(SegmentDialog, LengthWithTheRightNeighbourOfSegmentOneChangesItAlone) {
 }
 
 TEST_F(SegmentDialog, DiameterCopiesToTheNeighbours) {
-  ouvrirExemple("clarinette.dat");
+  openExample("clarinette.dat");
   const Document before = *doc_;
-  frmTroncon* w = cliquerTroncon(2);
+  frmTroncon* w = clickSegment(2);
   ASSERT_NE(w, nullptr);
-  taper(w->txtD0, "14.00");
+  typeInto(w->txtD0, "14.00");
   QTest::mouseClick(w->chkDInit, Qt::LeftButton);
   EXPECT_TRUE(w->chkDInit->isChecked());
   QTest::mouseClick(w->cmdOK, Qt::LeftButton);
@@ -188,10 +192,10 @@ TEST_F(SegmentDialog, DiameterCopiesToTheNeighbours) {
   // The length box was not touched: the length keeps every digit (31.2985 mm, shown 31.30).
   EXPECT_EQ(doc_->LSEG(2), before.LSEG(2));
   // chkDFinal on segment 3: its final diameter becomes segment 2's initial diameter.
-  w = cliquerTroncon(3);
+  w = clickSegment(3);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->txtDL->text(), "14.00");
-  taper(w->txtDL, "16.20");
+  typeInto(w->txtDL, "16.20");
   QTest::mouseClick(w->chkDFinal, Qt::LeftButton);
   QTest::mouseClick(w->cmdOK, Qt::LeftButton);
   EXPECT_EQ(doc_->DLSEG(3), 0.0162f);
@@ -200,9 +204,9 @@ TEST_F(SegmentDialog, DiameterCopiesToTheNeighbours) {
 }
 
 TEST_F(SegmentDialog, SpinButtonsAndCancelLeaveTheTablesAlone) {
-  ouvrirExemple("clarinette.dat");
+  openExample("clarinette.dat");
   const Document before = *doc_;
-  frmTroncon* w = cliquerTroncon(4);
+  frmTroncon* w = clickSegment(4);
   ASSERT_NE(w, nullptr);
   QTest::mouseClick(w->spinD0->upButton(), Qt::LeftButton);
   EXPECT_EQ(w->txtD0->text(), "14.90");
@@ -211,10 +215,10 @@ TEST_F(SegmentDialog, SpinButtonsAndCancelLeaveTheTablesAlone) {
   EXPECT_EQ(w->txtD0->text(), "14.70");
   QTest::mouseClick(w->spinDL->downButton(), Qt::LeftButton);
   EXPECT_EQ(w->txtDL->text(), "14.70");
-  taper(w->txtL, "0.05");
+  typeInto(w->txtL, "0.05");
   QTest::mouseClick(w->spinL->downButton(), Qt::LeftButton);
   EXPECT_EQ(w->txtL->text(), "-0.05");  // no lower limit
-  taper(w->txtL, "abc");
+  typeInto(w->txtL, "abc");
   QTest::mouseClick(w->spinL->upButton(), Qt::LeftButton);
   EXPECT_EQ(w->txtL->text(), "abc");  // not a number: the press changes nothing
   EXPECT_EQ(doc_->D0SEG(4), before.D0SEG(4));
@@ -223,10 +227,10 @@ TEST_F(SegmentDialog, SpinButtonsAndCancelLeaveTheTablesAlone) {
   QTest::mouseClick(w->cmdOK, Qt::LeftButton);
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].text, "Valeur incorrecte pour « Longueur » : abc");
-  EXPECT_EQ(ouvert<frmTroncon>(), w);
+  EXPECT_EQ(openWindow<frmTroncon>(), w);
   EXPECT_EQ(doc_->D0SEG(4), before.D0SEG(4));
   QTest::mouseClick(w->cmdAnnul, Qt::LeftButton);
-  EXPECT_EQ(ouvert<frmTroncon>(), nullptr);
+  EXPECT_EQ(openWindow<frmTroncon>(), nullptr);
   for (int i = 0; i <= kLastRow; ++i) {
     EXPECT_EQ(doc_->D0SEG(i), before.D0SEG(i));
     EXPECT_EQ(doc_->DLSEG(i), before.DLSEG(i));
@@ -235,8 +239,8 @@ TEST_F(SegmentDialog, SpinButtonsAndCancelLeaveTheTablesAlone) {
 }
 
 TEST_F(SegmentDialog, NumberBoxRefusesWhatIsNoSegmentNumber) {
-  ouvrirExemple("clarinette.dat");
-  frmTroncon* w = cliquerTroncon(4);
+  openExample("clarinette.dat");
+  frmTroncon* w = clickSegment(4);
   ASSERT_NE(w, nullptr);
   struct Case {
     const char* text;
@@ -285,9 +289,11 @@ TEST_F(SegmentDialog, NumberBoxRefusesWhatIsNoSegmentNumber) {
 }
 
 TEST_F(SegmentDialog, OpenedOnANumberOutsideTheTablesAsksOnceAndDoesNothing) {
-  ouvrirExemple("clarinette.dat");
+  openExample("clarinette.dat");
   main_->numeroTroncon = 101;  // a click on a boundary of a 99-hole instrument gives n + 2
-  frmTroncon* w = frmTroncon::afficher(*main_);
+  main_->hooks.afficherTroncon();
+  frmTroncon* w = openWindow<frmTroncon>();
+  ASSERT_NE(w, nullptr);
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(w->txtTroncon->text(), "");
   const Document before = *doc_;
@@ -295,14 +301,14 @@ TEST_F(SegmentDialog, OpenedOnANumberOutsideTheTablesAsksOnceAndDoesNothing) {
   EXPECT_EQ(dialogs_.messages.size(), 2u);
   EXPECT_EQ(dialogs_.messages.back().text, "Erreur sur le numéro de tronçon");
   EXPECT_EQ(doc_->LSEG(4), before.LSEG(4));
-  EXPECT_EQ(ouvert<frmTroncon>(), w);
+  EXPECT_EQ(openWindow<frmTroncon>(), w);
   w->close();
 }
 
 TEST_F(SegmentDialog, DeleteJoinsSegmentsKeepsTheProfileAndMovesTheStates) {
-  ouvrirExemple("clarinette.dat");
+  openExample("clarinette.dat");
   const Document before = *doc_;
-  frmTroncon* w = cliquerTroncon(5);
+  frmTroncon* w = clickSegment(5);
   ASSERT_NE(w, nullptr);
   dialogs_.messageAnswers = {tk::Answer::Cancel, tk::Answer::Ok};
   QTest::mouseClick(w->cmdSupprimer, Qt::LeftButton);  // cancelled: nothing happens
@@ -311,9 +317,9 @@ TEST_F(SegmentDialog, DeleteJoinsSegmentsKeepsTheProfileAndMovesTheStates) {
   EXPECT_EQ(dialogs_.messages[0].title, "Suppression d'un tronçon");
   EXPECT_EQ(dialogs_.messages[0].buttons, tk::Buttons::OkCancel);
   EXPECT_EQ(doc_->NTROU, 12);
-  EXPECT_EQ(ouvert<frmTroncon>(), w);
+  EXPECT_EQ(openWindow<frmTroncon>(), w);
   QTest::mouseClick(w->cmdSupprimer, Qt::LeftButton);
-  EXPECT_EQ(ouvert<frmTroncon>(), nullptr);
+  EXPECT_EQ(openWindow<frmTroncon>(), nullptr);
   EXPECT_EQ(doc_->NTROU, 11);
   // The bore keeps its outline but for the junction that disappeared.
   auto a = outline(before), b = outline(*doc_);
@@ -341,14 +347,16 @@ TEST_F(SegmentDialog, TheOnlySegmentIsNotDeletedAndFullTablesAreNotSplit) {
   d.LSEG(1) = 0.3f, d.D0SEG(1) = 0.015f, d.DLSEG(1) = 0.015f;
   main_->redessiner();
   main_->numeroTroncon = 1;
-  frmTroncon* w = frmTroncon::afficher(*main_);
+  main_->hooks.afficherTroncon();
+  frmTroncon* w = openWindow<frmTroncon>();
+  ASSERT_NE(w, nullptr);
   QTest::mouseClick(w->cmdSupprimer, Qt::LeftButton);
   ASSERT_EQ(dialogs_.messages.size(), 1u);  // the refusal, no confirmation asked
   EXPECT_EQ(dialogs_.messages[0].buttons, tk::Buttons::Ok);
   EXPECT_NE(dialogs_.messages[0].text.indexOf("qu'un tronçon"), -1);
   EXPECT_EQ(d.NTROU, 0);
   EXPECT_EQ(d.LSEG(1), 0.3f);
-  EXPECT_EQ(ouvert<frmTroncon>(), w);
+  EXPECT_EQ(openWindow<frmTroncon>(), w);
 
   d.NTROU = kMaxHoles;
   QTest::mouseClick(w->cmdCreer, Qt::LeftButton);
@@ -359,20 +367,20 @@ TEST_F(SegmentDialog, TheOnlySegmentIsNotDeletedAndFullTablesAreNotSplit) {
 }
 
 TEST_F(SegmentDialog, SplitKeepsTheProfileWithAClosedZeroHoleAbsentFromTheChart) {
-  ouvrirExemple("clarinette.dat");
+  openExample("clarinette.dat");
   main_->mnuDoigtes->trigger();  // the fingering table is open during the split
-  frmDoigtes* chart = ouvert<frmDoigtes>();
+  frmDoigtes* chart = openWindow<frmDoigtes>();
   ASSERT_NE(chart, nullptr);
   EXPECT_EQ(chart->m(), 11);
   const Document before = *doc_;
-  frmTroncon* w = cliquerTroncon(3);
+  frmTroncon* w = clickSegment(3);
   ASSERT_NE(w, nullptr);
   dialogs_.messageAnswers = {tk::Answer::Ok};
   QTest::mouseClick(w->cmdCreer, Qt::LeftButton);
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].text, "Etes-vous sûr de vouloir scinder le tronçon N°3 en deux ?");
   EXPECT_EQ(dialogs_.messages[0].buttons, tk::Buttons::OkCancel);
-  EXPECT_EQ(ouvert<frmTroncon>(), nullptr);
+  EXPECT_EQ(openWindow<frmTroncon>(), nullptr);
   EXPECT_EQ(doc_->NTROU, 13);
   auto a = outline(before), b = outline(*doc_);
   b.erase(b.begin() + 5, b.begin() + 7);
@@ -388,33 +396,33 @@ TEST_F(SegmentDialog, SplitKeepsTheProfileWithAClosedZeroHoleAbsentFromTheChart)
     for (int k = 4; k <= 13; ++k) EXPECT_EQ(doc_->IDOIGT(f, k), before.IDOIGT(f, k - 1));
   }
   // The open chart was built again: the zero hole has no circle, the holes keep theirs.
-  ASSERT_EQ(ouvert<frmDoigtes>(), chart);
+  ASSERT_EQ(openWindow<frmDoigtes>(), chart);
   std::vector<int> listed;
   for (const auto& e : chart->listeTrous.entries) listed.push_back(e.hole);
   EXPECT_EQ(listed, (std::vector<int>{12, 11, 10, 9, 8, 7, 6, 5, 4, 2, 1}));
   // So is a chart opened afterwards.
   chart->close();
   main_->mnuDoigtes->trigger();
-  ASSERT_NE(ouvert<frmDoigtes>(), nullptr);
-  EXPECT_EQ(ouvert<frmDoigtes>()->m(), 11);
-  for (const auto& e : ouvert<frmDoigtes>()->listeTrous.entries) EXPECT_NE(e.hole, 3);
+  ASSERT_NE(openWindow<frmDoigtes>(), nullptr);
+  EXPECT_EQ(openWindow<frmDoigtes>()->m(), 11);
+  for (const auto& e : openWindow<frmDoigtes>()->listeTrous.entries) EXPECT_NE(e.hole, 3);
 }
 
 TEST_F(SegmentDialog, ModelessTheMainWindowStaysUsable) {
-  ouvrirExemple("clarinette.dat");
+  openExample("clarinette.dat");
   main_->show();
-  frmTroncon* w = cliquerTroncon(4);
+  frmTroncon* w = clickSegment(4);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   // A click on the hole strip opens the hole dialog beside it.
   const Document& d = *doc_;
   main_->picTrous_MouseUp(Qt::LeftButton, {}, d.P(3), 0.0);
-  ASSERT_NE(ouvert<frmTrou>(), nullptr);
-  EXPECT_EQ(ouvert<frmTrou>()->txtTrou->text(), "2");
+  ASSERT_NE(openWindow<frmTrou>(), nullptr);
+  EXPECT_EQ(openWindow<frmTrou>()->txtTrou->text(), "2");
   // Another click on the profile stores the number, the open dialog keeps its own.
   main_->picPerce_MouseUp(Qt::LeftButton, {}, (d.P(7) + d.P(8)) / 2.0, 0.0);
   EXPECT_EQ(main_->numeroTroncon, 7);
-  EXPECT_EQ(ouvert<frmTroncon>(), w);
+  EXPECT_EQ(openWindow<frmTroncon>(), w);
   EXPECT_EQ(w->txtTroncon->text(), "4");
   EXPECT_TRUE(w->isVisible());
   // The main window's own commands still work.

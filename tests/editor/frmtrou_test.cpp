@@ -3,33 +3,35 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QLocale>
 #include <charconv>
 #include <cstring>
 
 #include <gtest/gtest.h>
 
-#include "dialogfixture.h"
+#include "frmdoigtes.h"
+#include "frmtroncon.h"
 #include "picture.h"
 #include "spinbutton.h"
 #include "twips.h"
+#include "windowfixture.h"
 
 namespace miboedit {
 namespace {
 
-class HoleDialog : public testing::DialogTest {
+class HoleDialog : public testing::WindowTest {
  protected:
   // Opens the dialog as a click on hole h of the strip does.
-  frmTrou* cliquerTrou(int h) {
+  frmTrou* clickHole(int h) {
     main_->picTrous_MouseUp(Qt::LeftButton, {}, doc_->P(h + 1), 0.0);
-    frmTrou* dialog = ouvert<frmTrou>();
+    frmTrou* dialog = openWindow<frmTrou>();
     EXPECT_NE(dialog, nullptr);
     return dialog;
   }
-  static void taper(QLineEdit* box, const QString& text) {
+  static void typeInto(QLineEdit* box, const QString& text) {
     box->clear();
     QTest::keyClicks(box, text);
   }
@@ -41,8 +43,8 @@ class HoleDialog : public testing::DialogTest {
 };
 
 TEST_F(HoleDialog, ControlsAtTheirPlacesWithTheirCaptions) {
-  ouvrirExemple("clarinette.dat");
-  frmTrou* w = cliquerTrou(2);
+  openExample("clarinette.dat");
+  frmTrou* w = clickHole(2);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), "MODIFICATION D'UN TROU");
   EXPECT_FALSE(w->isModal());
@@ -70,7 +72,7 @@ TEST_F(HoleDialog, ControlsAtTheirPlacesWithTheirCaptions) {
   EXPECT_EQ(w->Frame1->title(), "Diamètre initial");
   EXPECT_EQ(w->cmdOK->text(), "OK");
   EXPECT_EQ(w->cmdAnnul->text(), "Annuler");
-  testing::DialogTest::expectTextsWhole(w);
+  testing::WindowTest::expectTextsWhole(w);
   EXPECT_EQ(w->txtTrou->text(), "2");
   EXPECT_EQ(w->txtD0->text(), "10.10");
   EXPECT_EQ(w->txtDL->text(), "10.50");
@@ -80,15 +82,15 @@ TEST_F(HoleDialog, ControlsAtTheirPlacesWithTheirCaptions) {
 }
 
 TEST_F(HoleDialog, OkStoresTheTypedMillimetresOnly) {
-  ouvrirExemple("clarinette.dat");
+  openExample("clarinette.dat");
   const Document before = *doc_;
-  frmTrou* w = cliquerTrou(6);
+  frmTrou* w = clickHole(6);
   ASSERT_NE(w, nullptr);
-  taper(w->txtD0, "42.80");
+  typeInto(w->txtD0, "42.80");
   QTest::mouseClick(w->spinL->upButton(), Qt::LeftButton);
   EXPECT_EQ(w->txtL->text(), "4.60");
   QTest::mouseClick(w->cmdOK, Qt::LeftButton);
-  EXPECT_EQ(ouvert<frmTrou>(), nullptr);
+  EXPECT_EQ(openWindow<frmTrou>(), nullptr);
   EXPECT_EQ(doc_->D0TROU(6), nearest("0.0428"));
   EXPECT_EQ(doc_->HTROU(6), nearest("0.0046"));
   EXPECT_EQ(doc_->DLTROU(6), before.DLTROU(6));  // untouched
@@ -104,9 +106,9 @@ TEST_F(HoleDialog, OkStoresTheTypedMillimetresOnly) {
 }
 
 TEST_F(HoleDialog, NumberBoxValueBoxesAndCancel) {
-  ouvrirExemple("clarinette.dat");
+  openExample("clarinette.dat");
   const Document before = *doc_;
-  frmTrou* w = cliquerTrou(3);
+  frmTrou* w = clickHole(3);
   ASSERT_NE(w, nullptr);
   for (const char* bad : {"0", "-1", "mot", "70000", "101", "99999999999"}) {
     SCOPED_TRACE(bad);
@@ -120,60 +122,60 @@ TEST_F(HoleDialog, NumberBoxValueBoxesAndCancel) {
   w->txtTrou->clear();  // accepted silently
   EXPECT_TRUE(dialogs_.messages.empty());
   // A value that is no number: a message, nothing stored, the dialog stays open.
-  taper(w->txtDL, "abc");
+  typeInto(w->txtDL, "abc");
   QTest::mouseClick(w->cmdOK, Qt::LeftButton);
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].text, "Valeur incorrecte pour « Diamètre final » : abc");
-  EXPECT_EQ(ouvert<frmTrou>(), w);
+  EXPECT_EQ(openWindow<frmTrou>(), w);
   // A hole beyond the last one shows a row of no hole; editing it leaves the instrument alone.
   QTest::keyClicks(w->txtTrou, "50");
   EXPECT_EQ(w->txtD0->text(), "0.00");
-  taper(w->txtD0, "5.00");
+  typeInto(w->txtD0, "5.00");
   QTest::mouseClick(w->cmdOK, Qt::LeftButton);
-  EXPECT_EQ(ouvert<frmTrou>(), nullptr);
+  EXPECT_EQ(openWindow<frmTrou>(), nullptr);
   EXPECT_EQ(doc_->D0TROU(50), 0.005f);
   EXPECT_EQ(doc_->NTROU, before.NTROU);
   for (int h = 1; h <= 12; ++h) EXPECT_EQ(doc_->D0TROU(h), before.D0TROU(h));
   // Annuler changes nothing.
-  w = cliquerTrou(4);
+  w = clickHole(4);
   ASSERT_NE(w, nullptr);
-  taper(w->txtD0, "1.00");
+  typeInto(w->txtD0, "1.00");
   QTest::mouseClick(w->cmdAnnul, Qt::LeftButton);
-  EXPECT_EQ(ouvert<frmTrou>(), nullptr);
+  EXPECT_EQ(openWindow<frmTrou>(), nullptr);
   EXPECT_EQ(doc_->D0TROU(4), before.D0TROU(4));
 }
 
 TEST_F(HoleDialog, ZeroFinalDiameterTakesTheHoleOffTheChart) {
-  ouvrirExemple("clarinette.dat");
-  frmTrou* w = cliquerTrou(5);
+  openExample("clarinette.dat");
+  frmTrou* w = clickHole(5);
   ASSERT_NE(w, nullptr);
-  taper(w->txtDL, "0");
+  typeInto(w->txtDL, "0");
   QTest::mouseClick(w->cmdOK, Qt::LeftButton);
   EXPECT_EQ(doc_->DLTROU(5), 0.0f);
   main_->mnuDoigtes->trigger();
-  frmDoigtes* chart = ouvert<frmDoigtes>();
+  frmDoigtes* chart = openWindow<frmDoigtes>();
   ASSERT_NE(chart, nullptr);
   EXPECT_EQ(chart->m(), 10);
   for (const auto& e : chart->listeTrous.entries) EXPECT_NE(e.hole, 5);
   // A positive final diameter brings it back, in the open chart too.
-  w = cliquerTrou(5);
+  w = clickHole(5);
   ASSERT_NE(w, nullptr);
-  taper(w->txtDL, "9.30");
+  typeInto(w->txtDL, "9.30");
   QTest::mouseClick(w->cmdOK, Qt::LeftButton);
   EXPECT_EQ(chart->m(), 11);
 }
 
 TEST_F(HoleDialog, MillimetresInTheUsersLocale) {
-  ouvrirExemple("clarinette.dat");
+  openExample("clarinette.dat");
   const QLocale previous;
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-  frmTrou* w = cliquerTrou(2);
+  frmTrou* w = clickHole(2);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->txtD0->text(), "10,10");
   QTest::mouseClick(w->spinD0->upButton(), Qt::LeftButton);
   EXPECT_EQ(w->txtD0->text(), "10,20");
-  taper(w->txtDL, "10,75");
-  taper(w->txtL, "4.25");  // "." is understood too
+  typeInto(w->txtDL, "10,75");
+  typeInto(w->txtL, "4.25");  // "." is understood too
   QTest::mouseClick(w->cmdOK, Qt::LeftButton);
   QLocale::setDefault(previous);
   EXPECT_EQ(doc_->D0TROU(2), nearest("0.0102"));
@@ -183,13 +185,13 @@ TEST_F(HoleDialog, MillimetresInTheUsersLocale) {
 }
 
 TEST_F(HoleDialog, EscapeClosesWithoutChange) {
-  ouvrirExemple("clarinette.dat");
+  openExample("clarinette.dat");
   const Document before = *doc_;
-  frmTrou* w = cliquerTrou(2);
+  frmTrou* w = clickHole(2);
   ASSERT_NE(w, nullptr);
-  taper(w->txtD0, "1.00");
+  typeInto(w->txtD0, "1.00");
   QTest::keyClick(w, Qt::Key_Escape);
-  EXPECT_EQ(ouvert<frmTrou>(), nullptr);
+  EXPECT_EQ(openWindow<frmTrou>(), nullptr);
   EXPECT_EQ(doc_->D0TROU(2), before.D0TROU(2));
 }
 

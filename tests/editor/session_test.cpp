@@ -11,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogfixture.h"
 #include "engine/engine_runner.h"
 #include "fichier.h"
+#include "frmdoigtes.h"
+#include "frmtroncon.h"
+#include "frmtrou.h"
 #include "picture.h"
 #include "shape.h"
 #include "spinbutton.h"
+#include "windowfixture.h"
 
 namespace miboedit {
 namespace {
@@ -27,52 +30,52 @@ float nearest(const char* decimal) {
   return v;
 }
 
-class EditingSession : public testing::DialogTest {
+class EditingSession : public testing::WindowTest {
  protected:
-  frmTroncon* troncon(int s) {
+  frmTroncon* segmentDialog(int s) {
     main_->picPerce_MouseUp(Qt::LeftButton, {}, (doc_->P(s) + doc_->P(s + 1)) / 2.0, 0.0);
-    return ouvert<frmTroncon>();
+    return openWindow<frmTroncon>();
   }
-  frmTrou* trou(int h) {
+  frmTrou* holeDialog(int h) {
     main_->picTrous_MouseUp(Qt::LeftButton, {}, doc_->P(h + 1), 0.0);
-    return ouvert<frmTrou>();
+    return openWindow<frmTrou>();
   }
-  static void taper(QLineEdit* box, const QString& text) {
+  static void typeInto(QLineEdit* box, const QString& text) {
     box->selectAll();
     QTest::keyClicks(box, text);
   }
 };
 
 TEST_F(EditingSession, EditSaveReloadAndCompute) {
-  ouvrirExemple("clarinette.dat");
+  openExample("clarinette.dat");
   const Document original = *doc_;
   ASSERT_EQ(original.NTROU, 12);
 
   // The mouthpiece segment 13 shortened to 260 mm, the total length following.
-  frmTroncon* s = troncon(13);
+  frmTroncon* s = segmentDialog(13);
   ASSERT_NE(s, nullptr);
-  taper(s->txtL, "260.00");
+  typeInto(s->txtL, "260.00");
   QTest::mouseClick(s->cmdOK, Qt::LeftButton);
   // The bell's final diameter down by five spin steps: 34.00 to 33.50.
-  s = troncon(1);
+  s = segmentDialog(1);
   ASSERT_NE(s, nullptr);
   for (int k = 0; k < 5; ++k) QTest::mouseClick(s->spinDL->downButton(), Qt::LeftButton);
   EXPECT_EQ(s->txtDL->text(), "33.50");
   QTest::mouseClick(s->cmdOK, Qt::LeftButton);
   // Segment 13 split in two halves: a zero hole 13 between them.
-  s = troncon(13);
+  s = segmentDialog(13);
   ASSERT_NE(s, nullptr);
   dialogs_.messageAnswers = {tk::Answer::Ok};
   QTest::mouseClick(s->cmdCreer, Qt::LeftButton);
   ASSERT_EQ(doc_->NTROU, 13);
   // Hole 6 widened.
-  frmTrou* t = trou(6);
+  frmTrou* t = holeDialog(6);
   ASSERT_NE(t, nullptr);
-  taper(t->txtD0, "9.00");
-  taper(t->txtDL, "9.40");
+  typeInto(t->txtD0, "9.00");
+  typeInto(t->txtDL, "9.40");
   QTest::mouseClick(t->cmdOK, Qt::LeftButton);
   // Segment 2 joined with segment 3: hole 2 goes, the holes above move down.
-  s = troncon(2);
+  s = segmentDialog(2);
   ASSERT_NE(s, nullptr);
   dialogs_.messageAnswers = {tk::Answer::Ok};
   QTest::mouseClick(s->cmdSupprimer, Qt::LeftButton);
@@ -82,7 +85,7 @@ TEST_F(EditingSession, EditSaveReloadAndCompute) {
   // toggled in fingering 13, a fingering added at the end, named and given its degree; one more
   // degree in the scale.
   main_->mnuDoigtes->trigger();
-  frmDoigtes* f = ouvert<frmDoigtes>();
+  frmDoigtes* f = openWindow<frmDoigtes>();
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(f->listeTrous.entries.front().hole, 11);
   const int m = f->m();
@@ -90,9 +93,9 @@ TEST_F(EditingSession, EditSaveReloadAndCompute) {
   dialogs_.inputAnswers = {QString("14")};
   QTest::mouseClick(f->cmdAjout, Qt::LeftButton);
   ASSERT_EQ(doc_->NTESS, 14);
-  taper(f->txtTess[14], "Mi4");
-  taper(f->txtDegre[14], "14");
-  taper(f->txtNtessG, "41");
+  typeInto(f->txtTess[14], "Mi4");
+  typeInto(f->txtDegre[14], "14");
+  typeInto(f->txtNtessG, "41");
   f->close();
 
   // Saved over the opened file.

@@ -36,7 +36,8 @@ void UiTest::SetUp() {
   watchdog_.setInterval(50);
   QObject::connect(&watchdog_, &QTimer::timeout, [] {
     const QStringList left = closeModalWindows();
-    if (!left.isEmpty()) ADD_FAILURE() << "a modal window opened: " << left.join(", ").toStdString();
+    if (!left.isEmpty())
+      ADD_FAILURE() << "a modal window opened: " << left.join(", ").toStdString();
   });
   watchdog_.start();
 }

@@ -17,7 +17,8 @@ TEST(Encoding, Utf8Validity) {
 TEST(Encoding, Windows1252BothWays) {
   const std::string all1252 = "\xE0\xE9\xE8\xE7\x80\x93\x94\x9C\xFF";
   const std::string utf8 = windows1252ToUtf8(all1252);
-  EXPECT_EQ(utf8, "\xC3\xA0\xC3\xA9\xC3\xA8\xC3\xA7\xE2\x82\xAC\xE2\x80\x9C\xE2\x80\x9D\xC5\x93\xC3\xBF");
+  EXPECT_EQ(utf8,
+            "\xC3\xA0\xC3\xA9\xC3\xA8\xC3\xA7\xE2\x82\xAC\xE2\x80\x9C\xE2\x80\x9D\xC5\x93\xC3\xBF");
   EXPECT_EQ(utf8ToWindows1252(utf8), all1252);
   EXPECT_EQ(utf8ToWindows1252("Mi\xE2\x99\xAD"), "Mi?");  // ♭ has no Windows-1252 byte
 }

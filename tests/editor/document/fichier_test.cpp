@@ -1,5 +1,6 @@
 #include "fichier.h"
 
+#include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -9,10 +10,10 @@
 namespace miboedit {
 namespace {
 
-using testing::ScratchFolder;
 using testing::fixture;
-using testing::sourceDir;
 using testing::readBytes;
+using testing::ScratchFolder;
+using testing::sourceDir;
 using testing::writeBytes;
 namespace fs = std::filesystem;
 
@@ -63,9 +64,13 @@ Document loaded(const fs::path& p) {
   return d;
 }
 
-class Fichier : public ScratchFolder {};
+class InstrumentFile : public ::testing::Test {
+ protected:
+  ScratchFolder scratch_;
+  const fs::path& dir_ = scratch_.path();
+};
 
-TEST_F(Fichier, LoadMergeLoadKeepsEveryTable) {
+TEST_F(InstrumentFile, LoadMergeLoadKeepsEveryTable) {
   const auto files = testing::allInstrumentFiles();
   ASSERT_GE(files.size(), 5u);
   for (const fs::path& file : files) {
@@ -76,6 +81,7 @@ TEST_F(Fichier, LoadMergeLoadKeepsEveryTable) {
     EXPECT_FALSE(fs::exists(kTemporaryFile));
     Document second = loaded(dir_ / "copy.dat");
     expectSameInstrument(first, second, file.string());
+    EXPECT_TRUE(readsBackAs(first, second)) << file;
     // A file already in the editor's current form comes out byte for byte.
     if (first.enteteNTESSG && file.parent_path().filename() == "data") {
       EXPECT_EQ(readBytes(dir_ / "copy.dat"), readBytes(file)) << file;
@@ -83,7 +89,7 @@ TEST_F(Fichier, LoadMergeLoadKeepsEveryTable) {
   }
 }
 
-TEST_F(Fichier, LoadsTheFieldsOfTheInstrument) {
+TEST_F(InstrumentFile, LoadsTheFieldsOfTheInstrument) {
   Document d = loaded(fixture("instrument8.dat"));
   EXPECT_EQ(d.nomInstrument, "Clarinette d'étude en Sib");
   EXPECT_EQ(d.NTROU, 8);
@@ -108,7 +114,7 @@ TEST_F(Fichier, LoadsTheFieldsOfTheInstrument) {
   EXPECT_EQ(d.fichierSource, fixture("instrument8.dat").string());
 }
 
-TEST_F(Fichier, UnmanagedLinesComeOutByteForByte) {
+TEST_F(InstrumentFile, UnmanagedLinesComeOutByteForByte) {
   Document d = loaded(fixture("instrument8.dat"));
   d.LSEG(3) = 0.4567f;
   d.fichierCible = (dir_ / "out.dat").string();
@@ -127,7 +133,7 @@ TEST_F(Fichier, UnmanagedLinesComeOutByteForByte) {
   EXPECT_EQ(again.LSEG(3), 0.4567f);  // a typed length survives the save
 }
 
-TEST_F(Fichier, OlderFormConvertsToTheCurrentForm) {
+TEST_F(InstrumentFile, OlderFormConvertsToTheCurrentForm) {
   Document d = loaded(fixture("older.dat"));
   EXPECT_FALSE(d.enteteNTESSG);
   EXPECT_EQ(d.NTESS, 3);
@@ -142,9 +148,11 @@ TEST_F(Fichier, OlderFormConvertsToTheCurrentForm) {
   d.fichierCible = (dir_ / "new.dat").string();
   ASSERT_TRUE(enregistrerFusion(d).ok);
   const std::string out = readBytes(dir_ / "new.dat");
-  EXPECT_NE(out.find("\n0\nTESSITURE NTESSC, NTESSG, NTESSB\n 3   0   3 \nDOIGTES"), std::string::npos)
+  EXPECT_NE(out.find("\n0\nTESSITURE NTESSC, NTESSG, NTESSB\n 3   0   3 \nDOIGTES"),
+            std::string::npos)
       << out;
-  EXPECT_NE(out.find("\n 1  1  1 '      '0.0\t1\t1\n 0  1  1 '      '0.0\t2\t2\n 0  0  1 '      '0.0\t3\t3\nEMBOUCHURE\n"),
+  EXPECT_NE(out.find("\n 1  1  1 '      '0.0\t1\t1\n 0  1  1 '      '0.0\t2\t2\n 0  0  1 '      "
+                     "'0.0\t3\t3\nEMBOUCHURE\n"),
             std::string::npos)
       << out;
   EXPECT_EQ(out.find("NTESS, NTESSB"), std::string::npos);
@@ -153,7 +161,7 @@ TEST_F(Fichier, OlderFormConvertsToTheCurrentForm) {
   expectSameInstrument(d, again, "converted");
 }
 
-TEST_F(Fichier, NoHolesWritesNoHoleLinesAndSevenValuesMakeOneLine) {
+TEST_F(InstrumentFile, NoHolesWritesNoHoleLinesAndSevenValuesMakeOneLine) {
   Document none = loaded(fixture("noholes.dat"));
   EXPECT_EQ(none.NTROU, 0);
   none.fichierCible = (dir_ / "none.dat").string();
@@ -176,7 +184,7 @@ TEST_F(Fichier, NoHolesWritesNoHoleLinesAndSevenValuesMakeOneLine) {
             std::string::npos);
 }
 
-TEST_F(Fichier, SecondSaveAfterAddingAFingeringStaysWellFormed) {
+TEST_F(InstrumentFile, SecondSaveAfterAddingAFingeringStaysWellFormed) {
   fs::copy_file(fixture("instrument8.dat"), dir_ / "inst.dat");
   Document d = loaded(dir_ / "inst.dat");
   const int n = d.NTROU;
@@ -202,7 +210,7 @@ TEST_F(Fichier, SecondSaveAfterAddingAFingeringStaysWellFormed) {
             std::string::npos);
 }
 
-TEST_F(Fichier, SaveAsThenSaveWritesOverTheOpenedFile) {
+TEST_F(InstrumentFile, SaveAsThenSaveWritesOverTheOpenedFile) {
   fs::copy_file(fixture("instrument8.dat"), dir_ / "opened.dat");
   Document d = loaded(dir_ / "opened.dat");
   d.LSEG(1) = 0.07f;
@@ -216,14 +224,14 @@ TEST_F(Fichier, SaveAsThenSaveWritesOverTheOpenedFile) {
   EXPECT_EQ(loaded(dir_ / "other.dat").LSEG(1), 0.07f);
 }
 
-TEST_F(Fichier, FailingSaveLeavesTheOldTargetUntouched) {
+TEST_F(InstrumentFile, FailingSaveLeavesTheOldTargetUntouched) {
   fs::copy_file(fixture("instrument8.dat"), dir_ / "src.dat");
   const std::string good = "a good file that must survive\n";
   writeBytes(dir_ / "target.dat", good);
   Document d = loaded(dir_ / "src.dat");
   d.fichierCible = (dir_ / "target.dat").string();
 
-  // 1. the source lost its shape since it was loaded (truncated in the hole table)
+  // The source lost its shape since it was loaded (truncated in the hole table)
   const std::string full = readBytes(dir_ / "src.dat");
   writeBytes(dir_ / "src.dat", full.substr(0, full.find("HAUTEURS HTROU")));
   Outcome o = enregistrerFusion(d);
@@ -231,7 +239,7 @@ TEST_F(Fichier, FailingSaveLeavesTheOldTargetUntouched) {
   EXPECT_NE(o.message.find("rien n'a été enregistré"), std::string::npos) << o.message;
   EXPECT_EQ(readBytes(dir_ / "target.dat"), good);
 
-  // 2. the temporary file cannot be written
+  // The temporary file cannot be written
   writeBytes(dir_ / "src.dat", full);
   fs::create_directory(kTemporaryFile);
   o = enregistrerFusion(d);
@@ -239,7 +247,7 @@ TEST_F(Fichier, FailingSaveLeavesTheOldTargetUntouched) {
   EXPECT_EQ(readBytes(dir_ / "target.dat"), good);
   fs::remove(kTemporaryFile);
 
-  // 3. the target cannot be replaced (a folder stands in its place): nothing left behind
+  // The target cannot be replaced (a folder stands in its place): nothing left behind
   d.fichierCible = (dir_ / "folder.dat").string();
   fs::create_directory(dir_ / "folder.dat");
   fs::create_directory(dir_ / "folder.dat" / "inside");
@@ -249,7 +257,7 @@ TEST_F(Fichier, FailingSaveLeavesTheOldTargetUntouched) {
   EXPECT_FALSE(fs::exists(kTemporaryFile));
   EXPECT_FALSE(fs::exists(dir_ / "folder.dat.mibonew"));
 
-  // 4. no file opened: nothing written, and the message says why
+  // No file opened: nothing written, and the message says why
   Document empty;
   empty.fichierCible = (dir_ / "target.dat").string();
   o = enregistrerFusion(empty);
@@ -259,11 +267,78 @@ TEST_F(Fichier, FailingSaveLeavesTheOldTargetUntouched) {
   EXPECT_FALSE(fs::exists(kTemporaryFile));
 }
 
-TEST_F(Fichier, FailedLoadLeavesTheDocumentAsItWas) {
+TEST_F(InstrumentFile, ATextThatWouldNotReadBackIsNamedWithItsFingeringAndField) {
+  fs::copy_file(fixture("instrument8.dat"), dir_ / "w.dat");
+  const std::string before = readBytes(dir_ / "w.dat");
+  struct Case {
+    const char* what;
+    int field;  // 1 note, 2 measured intonation, 3 rank, 4 degree
+    std::string text;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"a comma in the degree", 4, "1,2", "degré"},
+      {"a comma in the note name", 1, "Do,", "nom de note"},
+      {"a comma in the measured intonation", 2, "0,5", "justesse mesurée"},
+      {"a TAB in the rank", 3, "1\t2", "rang"},
+      {"a note name of 7 characters", 1, "abcdefg", "nom de note"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Document d = loaded(dir_ / "w.dat");
+    ASSERT_GE(d.NTESS, 3);
+    fingeringText(d, 3, c.field) = c.text;
+    d.fichierCible = d.fichierSource;
+    const Outcome o = enregistrerFusion(d);
+    EXPECT_FALSE(o.ok);
+    EXPECT_NE(o.message.find("doigté de rang 3"), std::string::npos) << o.message;
+    EXPECT_NE(o.message.find(c.named), std::string::npos) << o.message;
+    EXPECT_EQ(o.message.find("forme attendue"), std::string::npos) << o.message;
+    EXPECT_NE(o.message.find("rien n'a été enregistré"), std::string::npos) << o.message;
+    EXPECT_EQ(readBytes(dir_ / "w.dat"), before);
+  }
+}
+
+TEST_F(InstrumentFile, ReadsBackAsComparesWhatTheFileHolds) {
+  fs::copy_file(fixture("instrument8.dat"), dir_ / "w.dat");
+  Document d = loaded(dir_ / "w.dat");
+  d.NOTE(2) = "Fa  ";    // the padding after a name is not kept
+  d.IDEGRE(3) = "3 \t";  // nor the blanks after a degree
+  d.nomInstrument = "Deux\nlignes";
+  d.fichierCible = (dir_ / "copy.dat").string();
+  ASSERT_TRUE(enregistrerFusion(d).ok);
+  Document reread = loaded(dir_ / "copy.dat");
+  EXPECT_EQ(reread.NOTE(2), "Fa");
+  EXPECT_EQ(reread.nomInstrument, "Deux lignes");
+  EXPECT_TRUE(readsBackAs(d, reread));
+  struct Case {
+    const char* what;
+    std::function<void(Document&)> change;
+  };
+  const Case cases[] = {
+      {"a length", [](Document& r) { r.LSEG(2) = 0.5f; }},
+      {"a state",
+       [](Document& r) { r.IDOIGT(1, 1) = static_cast<std::int16_t>(1 - r.IDOIGT(1, 1)); }},
+      {"a note", [](Document& r) { r.NOTE(1) = "Sol"; }},
+      {"a rank", [](Document& r) { r.IRANG(4) = "04"; }},
+      {"the name", [](Document& r) { r.nomInstrument = "Autre"; }},
+      {"a count", [](Document& r) { r.NTESSB = 7; }},
+  };
+  for (const Case& c : cases) {
+    Document other = reread;
+    c.change(other);
+    EXPECT_FALSE(readsBackAs(d, other)) << c.what;
+  }
+}
+
+TEST_F(InstrumentFile, FailedLoadLeavesTheDocumentAsItWas) {
   Document d = loaded(fixture("instrument8.dat"));
   const Document before = d;
   const std::string full = readBytes(fixture("instrument8.dat"));
-  struct Case { const char* what; std::string bytes; };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
   std::string textInRun = full;
   textInRun.replace(textInRun.find("6.00E-02"), 8, "six.cm  ");
   std::string tooMany = full;
@@ -287,7 +362,7 @@ TEST_F(Fichier, FailedLoadLeavesTheDocumentAsItWas) {
   expectSameInstrument(d, before, "missing");
 }
 
-TEST_F(Fichier, EncodingAndLineEndsOfTheSourceAreKept) {
+TEST_F(InstrumentFile, EncodingAndLineEndsOfTheSourceAreKept) {
   fs::copy_file(fixture("crlf1252.dat"), dir_ / "w.dat");
   Document d = loaded(dir_ / "w.dat");
   EXPECT_EQ(d.nomInstrument, "Hautbois baroque à clé");
@@ -320,7 +395,8 @@ void expectLoadRefused(Document& d, const fs::path& file, const std::string& wha
   const Document before = d;
   Outcome o = chargerFichier(d, file.string());
   EXPECT_FALSE(o.ok) << what;
-  EXPECT_EQ(o.message.rfind("Lecture impossible du fichier \"" + file.string() + "\" (ligne ", 0), 0u)
+  EXPECT_EQ(o.message.rfind("Lecture impossible du fichier \"" + file.string() + "\" (ligne ", 0),
+            0u)
       << what << ": " << o.message;
   EXPECT_EQ(d.fichierSource, before.fichierSource) << what;
   expectSameInstrument(d, before, what);
@@ -333,12 +409,15 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-TEST_F(Fichier, BadFilesAreRefusedAndLeaveTheDocumentAlone) {
+TEST_F(InstrumentFile, BadFilesAreRefusedAndLeaveTheDocumentAlone) {
   Document d = loaded(fixture("instrument8.dat"));
   const std::string full = readBytes(fixture("instrument8.dat"));
   std::string garbage;
   for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919 + i / 13) & 0xff);
-  struct Case { const char* what; std::string bytes; };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
   const Case cases[] = {
       {"empty", ""},
       {"binary garbage", garbage},
@@ -348,9 +427,12 @@ TEST_F(Fichier, BadFilesAreRefusedAndLeaveTheDocumentAlone) {
       {"fingerings over capacity", replaced(full, " 8   12   0 ", " 101   12   0 ")},
       {"negative fingerings", replaced(full, " 8   12   0 ", " -1   12   0 ")},
       {"text for a number", replaced(full, "1 1 1 1 1.5 1 1 1", "1 1 1 un 1.5 1 1 1")},
-      {"text for a hole state", replaced(full, " 0  1  1  1  1  1  1  1 'Fa", " 0  X  1  1  1  1  1  1 'Fa")},
+      {"text for a hole state",
+       replaced(full, " 0  1  1  1  1  1  1  1 'Fa", " 0  X  1  1  1  1  1  1 'Fa")},
       {"missing comment before the hole count", replaced(full, "NOMBRE DE TROUS NTROU\n", "")},
-      {"missing comment before the rows", replaced(full, "DOIGTES : ETATS DES TROUS (1 FERME), NOTE, JUSTESSE MESUREE, RANG, DEGRE\n", "")},
+      {"missing comment before the rows",
+       replaced(full, "DOIGTES : ETATS DES TROUS (1 FERME), NOTE, JUSTESSE MESUREE, RANG, DEGRE\n",
+                "")},
       {"NaN", replaced(full, "1.52E-02", "NaN")},
       {"infinity", replaced(full, "1.52E-02", "inf")},
       {"1E40", replaced(full, "1.52E-02", "1E40")},
@@ -364,7 +446,7 @@ TEST_F(Fichier, BadFilesAreRefusedAndLeaveTheDocumentAlone) {
 
 // Cut anywhere before the text of the last fingering row: at every line boundary and after
 // every item, the load fails; cut after it, the file loads and saves.
-TEST_F(Fichier, TruncatedFilesAreRefusedAtEveryItemBoundary) {
+TEST_F(InstrumentFile, TruncatedFilesAreRefusedAtEveryItemBoundary) {
   Document d = loaded(fixture("instrument8.dat"));
   const std::string full = readBytes(fixture("instrument8.dat"));
   const std::size_t lastRowText = full.find("'Re#   '");
@@ -373,7 +455,8 @@ TEST_F(Fichier, TruncatedFilesAreRefusedAtEveryItemBoundary) {
   for (std::size_t cut = 0; cut < lastRowText; ++cut) {
     const char c = full[cut ? cut - 1 : 0], next = full[cut];
     const bool lineBoundary = cut == 0 || c == '\n';
-    const bool afterItem = c != ' ' && c != '\t' && c != '\n' && (next == ' ' || next == '\t' || next == '\n');
+    const bool afterItem =
+        c != ' ' && c != '\t' && c != '\n' && (next == ' ' || next == '\t' || next == '\n');
     if (!lineBoundary && !afterItem) continue;
     writeBytes(dir_ / "cut.dat", full.substr(0, cut));
     expectLoadRefused(d, dir_ / "cut.dat", "cut at byte " + std::to_string(cut));
@@ -388,7 +471,7 @@ TEST_F(Fichier, TruncatedFilesAreRefusedAtEveryItemBoundary) {
   expectSameInstrument(loaded(dir_ / "saved.dat"), rows, "saved after the cut");
 }
 
-TEST_F(Fichier, CrlfHugeLinesAndNumbersInTextPlacesLoadAndSave) {
+TEST_F(InstrumentFile, CrlfHugeLinesAndNumbersInTextPlacesLoadAndSave) {
   const std::string full = readBytes(fixture("instrument8.dat"));
   const Document lf = loaded(fixture("instrument8.dat"));
 
@@ -408,7 +491,14 @@ TEST_F(Fichier, CrlfHugeLinesAndNumbersInTextPlacesLoadAndSave) {
   writeBytes(dir_ / "huge.dat", huge);
   Document h = loaded(dir_ / "huge.dat");
   EXPECT_EQ(h.nomInstrument, name);
-  expectSameInstrument(h, [&] { Document x = lf; x.nomInstrument = name; return x; }(), "huge");
+  expectSameInstrument(
+      h,
+      [&] {
+        Document x = lf;
+        x.nomInstrument = name;
+        return x;
+      }(),
+      "huge");
   h.fichierCible = (dir_ / "huge2.dat").string();
   ASSERT_TRUE(enregistrerFusion(h).ok);
   expectSameInstrument(loaded(dir_ / "huge2.dat"), h, "huge saved");
@@ -424,14 +514,15 @@ TEST_F(Fichier, CrlfHugeLinesAndNumbersInTextPlacesLoadAndSave) {
 
 // A save that cannot be written gives a French message, and the file it should have replaced,
 // if any, keeps its bytes; nothing is left behind.
-TEST_F(Fichier, SavesThatCannotBeWrittenLeaveThePreviousFile) {
+TEST_F(InstrumentFile, SavesThatCannotBeWrittenLeaveThePreviousFile) {
   fs::copy_file(fixture("instrument8.dat"), dir_ / "src.dat");
   Document d = loaded(dir_ / "src.dat");
   d.LSEG(1) = 0.07f;
   auto expectFailure = [&](const std::string& what) {
     Outcome o = enregistrerFusion(d);
     EXPECT_FALSE(o.ok) << what;
-    EXPECT_EQ(o.message.rfind("Impossible d'écrire le fichier", 0), 0u) << what << ": " << o.message;
+    EXPECT_EQ(o.message.rfind("Impossible d'écrire le fichier", 0), 0u)
+        << what << ": " << o.message;
     EXPECT_FALSE(fs::exists(kTemporaryFile)) << what;
     EXPECT_EQ(readBytes(dir_ / "src.dat"), readBytes(fixture("instrument8.dat"))) << what;
   };
@@ -483,7 +574,7 @@ TEST_F(Fichier, SavesThatCannotBeWrittenLeaveThePreviousFile) {
 
 // A fingering text in double quotes whose quote is not closed on its line ends with the line, so
 // the rows are the lines the save replaces; a text holding a line end is saved on one line.
-TEST_F(Fichier, RowTextsStayOnOneLine) {
+TEST_F(InstrumentFile, RowTextsStayOnOneLine) {
   std::string full = readBytes(fixture("instrument8.dat"));
   full = replaced(full, "'Fa    '-3.5\t2\t2\n", "\"Fa    x-3.5\t2\t2\n");
   writeBytes(dir_ / "q.dat", full);
@@ -504,14 +595,15 @@ TEST_F(Fichier, RowTextsStayOnOneLine) {
 
 // Text after a value on its line shifts the line reading of the merge against the item reading of
 // the load: the merged file would read as another instrument, so it is not written.
-TEST_F(Fichier, ASaveThatWouldNotReadBackIsRefused) {
+TEST_F(InstrumentFile, ASaveThatWouldNotReadBackIsRefused) {
   const fs::path source = sourceDir() / "tests" / "fuzz" / "document" / "text-after-value.dat";
   Document d = loaded(source);
   d.fichierCible = (dir_ / "saved.dat").string();
   Outcome o = enregistrerFusion(d);
   EXPECT_FALSE(o.ok);
   EXPECT_NE(o.message.find("ne se relirait pas comme cet instrument, rien n'a été enregistré"),
-            std::string::npos) << o.message;
+            std::string::npos)
+      << o.message;
   EXPECT_FALSE(fs::exists(dir_ / "saved.dat"));
   EXPECT_FALSE(fs::exists(kTemporaryFile));
 }

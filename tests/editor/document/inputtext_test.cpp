@@ -141,5 +141,18 @@ TEST(NoteNameProblem, SixCharactersAndNoSeparatorOfTheFile) {
   }
 }
 
+TEST(DegreeProblem, NoCommaTabOrLineBreakAndTheFingeringNamed) {
+  for (const char* ok : {"", "1", "12", "x", "3 ", "-2", "1.5", "\"", "'"}) {
+    SCOPED_TRACE(ok);
+    EXPECT_EQ(degreeProblem(ok, 3), "");
+  }
+  for (const char* bad : {"1,2", ",", "1\t2", "1\n", "\r2"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(degreeProblem(bad, 7),
+              "Le degré du doigté de rang 7 ne peut contenir ni virgule, ni tabulation, ni retour "
+              "à la ligne");
+  }
+}
+
 }  // namespace
 }  // namespace miboedit

@@ -10,9 +10,12 @@ namespace miboedit {
 namespace {
 
 TEST(TexteScientifique, KeepsLayoutAndEnoughDecimalsToReadBack) {
-  struct Case { float v; const char* text; };
+  struct Case {
+    float v;
+    const char* text;
+  };
   const Case cases[] = {
-      {0.0135f, "1.35E-02"}, {0.4567f, "4.567E-01"}, {0.0f, "0.00E+00"},
+      {0.0135f, "1.35E-02"}, {0.4567f, "4.567E-01"},  {0.0f, "0.00E+00"},
       {1.0f, "1.00E+00"},    {-0.0146f, "-1.46E-02"}, {123456.0f, "1.23456E+05"},
       {0.1f, "1.00E-01"},    {3.0e-20f, "3.00E-20"},
   };
@@ -33,19 +36,22 @@ TEST(TexteScientifique, EveryValueReadsBackUnchanged) {
 }
 
 TEST(TexteGeneral, ShortestFormUpToSevenDigits) {
-  struct Case { float v; const char* text; };
-  const Case cases[] = {{1.0f, "1"},           {0.5f, "0.5"},   {1.234568e-05f, "1.234568E-05"},
-                        {1.2f, "1.2"},         {0.0f, "0"},     {1234567.0f, "1234567"},
-                        {-2.5f, "-2.5"},       {0.0001f, "0.0001"}};
+  struct Case {
+    float v;
+    const char* text;
+  };
+  const Case cases[] = {{1.0f, "1"},     {0.5f, "0.5"},      {1.234568e-05f, "1.234568E-05"},
+                        {1.2f, "1.2"},   {0.0f, "0"},        {1234567.0f, "1234567"},
+                        {-2.5f, "-2.5"}, {0.0001f, "0.0001"}};
   for (const Case& c : cases) EXPECT_EQ(texteGeneral(c.v), c.text) << c.v;
 }
 
-TEST(TexteNombre, SignPositionDigitsTrailingBlank) {
-  EXPECT_EQ(texteNombre(12), " 12 ");
-  EXPECT_EQ(texteNombre(0), " 0 ");
-  EXPECT_EQ(texteNombre(-3), "-3 ");
-  EXPECT_EQ(texteNombre(2.0f), " 2 ");
-  EXPECT_EQ(texteNombre(-1.0f), "-1 ");
+TEST(NumberItem, SignPositionDigitsTrailingBlank) {
+  EXPECT_EQ(numberItem(12), " 12 ");
+  EXPECT_EQ(numberItem(0), " 0 ");
+  EXPECT_EQ(numberItem(-3), "-3 ");
+  EXPECT_EQ(numberItem(2.0f), " 2 ");
+  EXPECT_EQ(numberItem(-1.0f), "-1 ");
 }
 
 TEST(Layouts, LineEndRule) {

@@ -54,7 +54,7 @@ std::vector<std::pair<float, float>> outline(Document d) {
   return pts;
 }
 
-TEST(AppliquerTroncon, LengthOptionsAndDiameterCopies) {
+TEST(ApplySegment, LengthOptionsAndDiameterCopies) {
   {  // segment 4 from 100.00 to 110.00, its left neighbour absorbs the change
     Document d = sample(6, 3);
     d.LSEG(4) = 0.100f;
@@ -105,7 +105,7 @@ TEST(AppliquerTroncon, LengthOptionsAndDiameterCopies) {
   }
 }
 
-TEST(SupprimerTroncon, JoinsWithTheLeftNeighbourAndRemovesTheHole) {
+TEST(DeleteSegment, JoinsWithTheLeftNeighbourAndRemovesTheHole) {
   for (int s : {1, 3, 5}) {  // 5 holes, 6 segments: the first, a middle and the last junction
     SCOPED_TRACE(s);
     const Document before = sample(5, 4);
@@ -137,7 +137,7 @@ TEST(SupprimerTroncon, JoinsWithTheLeftNeighbourAndRemovesTheHole) {
   }
 }
 
-TEST(SupprimerTroncon, RefusesTheOnlySegmentAndNumbersOutsideTheTables) {
+TEST(DeleteSegment, RefusesTheOnlySegmentAndNumbersOutsideTheTables) {
   Document d = sample(0, 2);
   const Outcome o = deleteSegment(d, 1);
   EXPECT_FALSE(o.ok);
@@ -154,7 +154,7 @@ TEST(SupprimerTroncon, RefusesTheOnlySegmentAndNumbersOutsideTheTables) {
   EXPECT_EQ(e.LSEG(3), sample(3, 2).LSEG(3));
 }
 
-TEST(ScinderTroncon, HalvesKeepTheProfileAndAZeroHoleClosedEverywhere) {
+TEST(SplitSegment, HalvesKeepTheProfileAndAZeroHoleClosedEverywhere) {
   for (int s : {1, 3, 4}) {  // 3 holes, 4 segments
     SCOPED_TRACE(s);
     const Document before = sample(3, 5);
@@ -193,7 +193,7 @@ TEST(ScinderTroncon, HalvesKeepTheProfileAndAZeroHoleClosedEverywhere) {
   }
 }
 
-TEST(ScinderTroncon, RefusedWhenTheTablesAreFull) {
+TEST(SplitSegment, RefusedWhenTheTablesAreFull) {
   Document d = sample(kMaxHoles - 1, 1);
   ASSERT_TRUE(splitSegment(d, 1).ok);
   EXPECT_EQ(d.NTROU, kMaxHoles);
@@ -208,7 +208,7 @@ TEST(ScinderTroncon, RefusedWhenTheTablesAreFull) {
   EXPECT_EQ(e.HCLE(100), 1.0f);
 }
 
-TEST(AppliquerTrou, DiametersAndHeightOnly) {
+TEST(ApplyHole, DiametersAndHeightOnly) {
   Document d = sample(4, 3);
   const Document before = d;
   ASSERT_TRUE(applyHole(d, 2, {0.009f, 0.0f, -0.001f}));
@@ -222,7 +222,7 @@ TEST(AppliquerTrou, DiametersAndHeightOnly) {
   EXPECT_FALSE(applyHole(d, 101, {1, 1, 1}));
 }
 
-TEST(BasculerTrou, OnlyFingeringsAndHolesOfTheInstrument) {
+TEST(ToggleHole, OnlyFingeringsAndHolesOfTheInstrument) {
   Document d = sample(4, 3);
   const std::int16_t was = d.IDOIGT(2, 3);
   EXPECT_TRUE(toggleHole(d, 2, 3));
@@ -235,19 +235,19 @@ TEST(BasculerTrou, OnlyFingeringsAndHolesOfTheInstrument) {
   }
 }
 
-TEST(InsererDoigte, OpenRowWithTheTextsOfThePreviousOne) {
+TEST(InsertFingering, OpenRowWithTheTextsOfThePreviousOne) {
   for (int r : {1, 5, 11, 13}) {  // 12 fingerings: the first, middle ranks and after the last
     SCOPED_TRACE(r);
     const Document before = sample(4, 12);
     Document d = before;
-    ASSERT_TRUE(insertFingering(d, r).ok);
+    ASSERT_TRUE(insertFingering(d, r, "0" + std::to_string(r)).ok);
     EXPECT_EQ(d.NTESS, 13);
     for (int j = 1; j <= 4; ++j) EXPECT_EQ(d.IDOIGT(r, j), 0);
     const int texts = r == 11 ? 2 : r - 1;  // rank 11 takes the texts of row 2
     EXPECT_EQ(d.NOTE(r), before.NOTE(texts));
     EXPECT_EQ(d.JMES(r), before.JMES(texts));
     EXPECT_EQ(d.IDEGRE(r), before.IDEGRE(texts));
-    EXPECT_EQ(d.IRANG(r), std::to_string(r));
+    EXPECT_EQ(d.IRANG(r), "0" + std::to_string(r));  // the rank as typed
     for (int f = 1; f <= 13; ++f) {
       if (f == r) continue;
       const int from = f < r ? f : f - 1;
@@ -258,30 +258,43 @@ TEST(InsererDoigte, OpenRowWithTheTextsOfThePreviousOne) {
   }
   Document d = sample(4, 12);
   ASSERT_TRUE(splitSegment(d, 2).ok);  // a junction without a real hole: hole 2
-  ASSERT_TRUE(insertFingering(d, 1).ok);
+  ASSERT_TRUE(insertFingering(d, 1, "1").ok);
   EXPECT_EQ(d.IDOIGT(1, 1), 0);
   EXPECT_EQ(d.IDOIGT(1, 2), 1);  // stays closed, as in every fingering
   EXPECT_EQ(d.IDOIGT(1, 3), 0);
   EXPECT_EQ(d.NOTE(1), "");
   EXPECT_EQ(d.JMES(1), "");
-  EXPECT_FALSE(insertFingering(d, 0).ok);
-  EXPECT_FALSE(insertFingering(d, 15).ok);
+  EXPECT_FALSE(insertFingering(d, 0, "0").ok);
+  EXPECT_FALSE(insertFingering(d, 15, "15").ok);
   EXPECT_EQ(d.NTESS, 13);
 }
 
-TEST(InsererDoigte, RefusedWhenTheRowsAreFull) {
+TEST(InsertFingering, TheRankIsTheAnswerAsTypedWhenItIsDigits) {
+  struct Case {
+    const char* answer;
+    int r;
+    const char* rank;
+  };
+  const Case cases[] = {
+      {"05", 5, "05"}, {" 7 ", 7, "7"}, {"007", 7, "007"}, {"5.4", 5, "5"},
+      {"5,0", 5, "5"}, {"+3", 3, "3"},  {"3E0", 3, "3"},   {"", 1, "1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(typedRank(c.answer, c.r), c.rank) << c.answer;
+}
+
+TEST(InsertFingering, RefusedWhenTheRowsAreFull) {
   Document d = sample(3, kFingeringCapacity - 1);
   ASSERT_TRUE(fingeringInsertRefusal(d).empty());
-  ASSERT_TRUE(insertFingering(d, 1).ok);
+  ASSERT_TRUE(insertFingering(d, 1, "1").ok);
   EXPECT_FALSE(fingeringInsertRefusal(d).empty());
-  const Outcome o = insertFingering(d, 1);
+  const Outcome o = insertFingering(d, 1, "1");
   EXPECT_FALSE(o.ok);
   EXPECT_EQ(o.message, fingeringInsertRefusal(d));
   EXPECT_EQ(d.NTESS, kFingeringCapacity);
   EXPECT_GE(kFingeringCapacity, 60);  // the engine reads up to 60 fingerings
 }
 
-TEST(SupprimerDoigte, RowsAfterMoveUpWithTheirRanks) {
+TEST(DeleteFingering, RowsAfterMoveUpWithTheirRanks) {
   const Document before = sample(4, 6);
   Document d = before;
   ASSERT_TRUE(deleteFingering(d, 2).ok);
@@ -300,7 +313,7 @@ TEST(SupprimerDoigte, RowsAfterMoveUpWithTheirRanks) {
   EXPECT_EQ(d.NTESS, 4);
 }
 
-TEST(RangSaisi, NumbersInRangeOnly) {
+TEST(RankAnswer, NumbersInRangeOnly) {
   EXPECT_EQ(rankAnswer("5", '.', 12), 5);
   EXPECT_EQ(rankAnswer(" 12 ", '.', 12), 12);
   EXPECT_EQ(rankAnswer("2.4", '.', 12), 2);
@@ -339,6 +352,14 @@ TEST(Pages, FifteenShownStepsOfFourteen) {
   EXPECT_EQ(text(pageAfterInsert({1, 10}, 11)), "1-11");
   EXPECT_EQ(text(pageAfterInsert({1, 0}, 1)), "1-1");
   EXPECT_EQ(text(pageAfterInsert({1, 15}, 41)), "1-15");
+  // After a change made elsewhere (an undo): the first fingering kept while it exists, the page
+  // as full as the count allows.
+  EXPECT_EQ(text(pageAfterChange({26, 40}, 40)), "26-40");
+  EXPECT_EQ(text(pageAfterChange({26, 39}, 40)), "26-40");  // an undone delete comes back
+  EXPECT_EQ(text(pageAfterChange({26, 40}, 30)), "26-30");
+  EXPECT_EQ(text(pageAfterChange({26, 40}, 20)), "6-20");  // the first is gone: the last page
+  EXPECT_EQ(text(pageAfterChange({1, 13}, 12)), "1-12");
+  EXPECT_EQ(text(pageAfterChange({5, 19}, 0)), "1-0");
 }
 
 TEST(ListerTrous, PositiveFinalDiametersWithoutTheLastHole) {
@@ -379,7 +400,63 @@ TEST(ListerTrous, CloseNeighboursSideBySide) {
   EXPECT_FLOAT_EQ(list.largeurColonne, 0.005f + 0.006f);
 }
 
-TEST(EchelleGraphe, MeanSpacingAndDrawableScalesForShortLists) {
+TEST(SectionHoles, CloseNeighboursStandAboveAndBelowTheAxis) {
+  struct Case {
+    const char* what;
+    std::vector<float> lengths, holes;  // segment lengths; initial diameter of each hole
+    std::vector<int> drawn;             // the holes drawn, in order
+    std::vector<float> centreY;         // of each drawn circle
+  };
+  const Case cases[] = {
+      {"4 mm apart, 6 and 5 mm: first above, second below",
+       {0.1f, 0.004f, 0.1f},
+       {0.006f, 0.005f},
+       {1, 2},
+       {0.003f, -0.0025f}},
+      {"30 mm apart: both on the axis", {0.1f, 0.03f, 0.1f}, {0.006f, 0.005f}, {1, 2}, {0, 0}},
+      {"a zero hole between two close holes is skipped, the pair still forms",
+       {0.1f, 0.002f, 0.002f, 0.1f},
+       {0.006f, 0.0f, 0.005f},
+       {1, 3},
+       {0.003f, -0.0025f}},
+      {"after a pair the next hole starts afresh",
+       {0.1f, 0.004f, 0.004f, 0.1f},
+       {0.006f, 0.005f, 0.005f},
+       {1, 2, 3},
+       {0.003f, -0.0025f, 0}},
+      {"the last two holes far apart stay on the axis",
+       {0.1f, 0.05f, 0.05f},
+       {0.006f, 0.006f},
+       {1, 2},
+       {0, 0}},
+      {"a hole of negative diameter is not drawn",
+       {0.1f, 0.004f, 0.1f},
+       {-0.006f, 0.005f},
+       {2},
+       {0}},
+      {"no hole", {0.3f}, {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Document d;
+    d.NTROU = static_cast<std::int16_t>(c.holes.size());
+    for (std::size_t i = 0; i < c.lengths.size(); ++i)
+      d.LSEG(static_cast<int>(i) + 1) = c.lengths[i];
+    for (std::size_t j = 0; j < c.holes.size(); ++j) d.D0TROU(static_cast<int>(j) + 1) = c.holes[j];
+    computePositions(d);
+    const std::vector<SectionHole> holes = sectionHoles(d);
+    ASSERT_EQ(holes.size(), c.drawn.size());
+    for (std::size_t k = 0; k < holes.size(); ++k) {
+      const int h = c.drawn[k];
+      EXPECT_EQ(holes[k].hole, h);
+      EXPECT_EQ(holes[k].x, d.P(h + 1));
+      EXPECT_EQ(holes[k].radius, d.D0TROU(h) / 2.0f);
+      EXPECT_EQ(holes[k].y, c.centreY[k]) << "hole " << h;
+    }
+  }
+}
+
+TEST(ChartScale, MeanSpacingAndDrawableScalesForShortLists) {
   HoleList list;
   list.entries = {{3, 0.01f, 0.3f, 0}, {2, 0.01f, 0.2f, 0}, {1, 0.01f, 0.1f, 0}};
   list.largeurColonne = 0.01f;

@@ -18,7 +18,7 @@ namespace miboedit::testing {
 
 inline std::filesystem::path sourceDir() {
   const char* dir = std::getenv("MIBO_SOURCE_DIR");
-  return dir ? std::filesystem::path(dir) : std::filesystem::path(MIBO_TEST_SOURCE_DIR);
+  return dir ? std::filesystem::path(dir) : std::filesystem::path(MIBO_SOURCE_DIR);
 }
 
 inline std::filesystem::path fixture(const std::string& name) {
@@ -48,23 +48,35 @@ inline void writeBytes(const std::filesystem::path& p, const std::string& bytes)
   out << bytes;
 }
 
-// A fresh folder per test, made the current directory for the test's duration.
-class ScratchFolder : public ::testing::Test {
- protected:
-  void SetUp() override {
+// A fresh folder, made the current directory while it lives (the merge writes "mibotmp.dat"
+// there and the file dialogs move it), then removed with everything in it and the previous
+// current directory restored. Every test fixture that writes files holds one; its name carries
+// the test's name and the process number, so parallel test programs never share a folder.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
     previous_ = std::filesystem::current_path();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string test =
+        info ? std::string(info->test_suite_name()) + "-" + info->name() : std::string("folder");
+    static int made = 0;
     dir_ = std::filesystem::temp_directory_path() /
-           ("miboedit-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-            std::to_string(::getpid()));
+           ("miboedit-" + test + "-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
   }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::remove_all(dir_, ignored);
   }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& path() const { return dir_; }
+
+ private:
   std::filesystem::path dir_;
   std::filesystem::path previous_;
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "twips.h"
 #include "uitest.h"
 
 namespace miboedit::tk {
@@ -15,23 +16,49 @@ using testing::UiTest;
 
 class PictureBox : public UiTest {};
 
+// A picture whose own logical DPI (QWidget::logicalDpiX) is twice the screen's: twips must still
+// follow the screen's DPI, both ways, as every place of the editor does.
+class OwnDpiPicture : public Picture {
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    if (m == PdmDpiX) return 2 * qRound(screenDpiX());
+    if (m == PdmDpiY) return 2 * qRound(screenDpiY());
+    return Picture::metric(m);
+  }
+};
+
 TEST_F(PictureBox, ScaleByTwoCornersEitherAxisBackwards) {
-  Picture pic;
+  OwnDpiPicture pic;
   pic.resize(100, 50);
-  struct Case { double l, t, r, b; double ux, uy; QPointF px; };
+  ASSERT_NE(pic.logicalDpiX(), qRound(screenDpiX()));
+  struct Case {
+    bool twips;  // no user scale: twips from the top-left corner
+    double l, t, r, b;
+    double ux, uy;
+    QPointF px;
+  };
   const Case cases[] = {
-      {0, 0, 10, 2, 2.5, 0.4, {25, 10}},   // both forwards
-      {10, 2, 0, 0, 7.5, 1.6, {25, 10}},   // x to the left, y upwards (the bore drawings)
-      {0, 1, 10, -1, 2.5, 0.6, {25, 10}},  // y upwards through zero
+      {false, 0, 0, 10, 2, 2.5, 0.4, {25, 10}},   // both forwards
+      {false, 10, 2, 0, 0, 7.5, 1.6, {25, 10}},   // x to the left, y upwards (the bore drawings)
+      {false, 0, 1, 10, -1, 2.5, 0.6, {25, 10}},  // y upwards through zero
+      {true, 0, 0, 0, 0, 1440, 720, {screenDpiX(), screenDpiY() / 2}},  // one inch, half an inch
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(pic.setScale(c.l, c.t, c.r, c.b));
+    if (c.twips) {
+      pic.resetScale();
+    } else {
+      ASSERT_TRUE(pic.setScale(c.l, c.t, c.r, c.b));
+    }
     const QPointF p = pic.toPixels(c.ux, c.uy);
     EXPECT_NEAR(p.x(), c.px.x(), 1e-9);
     EXPECT_NEAR(p.y(), c.px.y(), 1e-9);
     const QPointF u = pic.toUser(c.px);
     EXPECT_NEAR(u.x(), c.ux, 1e-9);
     EXPECT_NEAR(u.y(), c.uy, 1e-9);
+    // And the round trip from the user's coordinates.
+    const QPointF back = pic.toUser(pic.toPixels(c.ux, c.uy));
+    EXPECT_NEAR(back.x(), c.ux, 1e-9);
+    EXPECT_NEAR(back.y(), c.uy, 1e-9);
   }
 }
 

@@ -13,11 +13,11 @@ using testing::UiTest;
 
 class Twips : public UiTest {};
 
-TEST_F(Twips, TwipsFollowTheLogicalDpi) {
+TEST_F(Twips, TwipsFollowTheScreensLogicalDpi) {
   QWidget parent;
   QWidget child(&parent);
   placeTwips(&child, 1440, 720, 2880, 360);
-  const double dx = logicalDpiX(), dy = logicalDpiY();
+  const double dx = screenDpiX(), dy = screenDpiY();
   EXPECT_EQ(child.x(), qRound(dx));
   EXPECT_EQ(child.y(), qRound(dy / 2));
   EXPECT_EQ(child.width(), qRound(2 * dx));

@@ -1,38 +1,20 @@
 #pragma once
-// Pieces shared by the segment, hole and fingering windows.
+// The boxes the segment and hole dialogs share: the number box of the row they show and the
+// millimetre boxes of its values, each with its spin button. The tables hold metres; the boxes
+// show millimetres with the user's decimal separator ("12.50") and read typed texts with it.
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QString>
 #include <QWidget>
-
 #include <initializer_list>
 
-#include "frmmibo.h"
 #include "spinbutton.h"
 
 namespace miboedit {
 
-// The window of type W of `main` that is open (one being closed is hidden and no longer counts).
-template <class W>
-W* openWindowOf(frmMibo& main) {
-  for (auto* w : main.findChildren<W*>(QString(), Qt::FindDirectChildrenOnly))
-    if (w->isVisible()) return w;
-  return nullptr;
-}
-
-// Brings the open window of type W to the front, or opens a new one; the window is modeless.
-template <class W>
-W* showWindowOf(frmMibo& main) {
-  if (auto* open = openWindowOf<W>(main)) {
-    open->raise();
-    open->activateWindow();
-    return open;
-  }
-  auto* w = new W(main);
-  w->show();
-  return w;
-}
+// A value in metres as the millimetre text of the boxes ("12.50").
+QString millimetreText(float metres);
 
 // A right-aligned box for a value in millimetres.
 QLineEdit* millimetreBox(QWidget* frame);
@@ -45,18 +27,23 @@ void connectMillimetreSpin(tk::SpinButton* spin, QLineEdit* box);
 enum class NumberInBox { Empty, Row, Invalid };
 // What the box holds: nothing (being retyped), a row of the tables (stored in `row`), or else.
 NumberInBox readRowNumber(const QLineEdit* box, int& row);
-// The row OK works on: the one typed, or `shownRow` when the box is empty; 0 when there is none.
+// The row a command works on: the one typed, or `shownRow` when the box is empty; 0 when there
+// is none.
 int rowForCommand(const QLineEdit* box, int shownRow);
 
-// A value box of the segment and hole dialogs and the text it was last given from the tables, so
-// that OK keeps the exact table value of a box the user did not touch (a value with more digits
-// than the box shows stays whole).
+// A value box of the segment and hole dialogs, the table value it was last given and the text it
+// showed for it, so that OK keeps the exact table value of a box the user did not touch (a value
+// with more digits than the box shows stays whole).
 struct MillimetreField {
   QGroupBox* frame = nullptr;
   QLineEdit* box = nullptr;
   QString shown;
+  float given = 0.0f;
 
   void show(float metres);
+  // After a change of the tables made elsewhere: a box whose table value changed shows the new
+  // value; a box whose value did not change keeps what the user typed in it.
+  void follow(float metres);
 };
 
 // One value OK reads: the field, the table value it was given from, where the metres go.

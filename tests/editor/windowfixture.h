@@ -1,68 +1,86 @@
 #pragma once
-// Fixture of the dialog tests: a main window on its own document, with the segment, hole and
-// fingering windows connected as the program connects them, in a scratch current directory.
+// Fixture of the window tests: a main window on its own document, with every window connected
+// as the program connects them (connectWindows), in a scratch folder that is the current
+// directory and the start folder. Every box goes to the scripted dialogs of UiTest.
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "document/testfiles.h"
-#include "frmdoigtes.h"
 #include "frmmibo.h"
-#include "frmtroncon.h"
-#include "frmtrou.h"
 #include "uitest.h"
+#include "windows.h"
 
 namespace miboedit::testing {
 
-class DialogTest : public UiTest {
+class WindowTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    previous_ = QDir::currentPath();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("miboedit-" + std::string(info->test_suite_name()) + "-" + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    QDir::setCurrent(QString::fromStdString(dir_.string()));
+    scratch_ = std::make_unique<ScratchFolder>();
+    dir_ = scratch_->path();
     doc_ = std::make_unique<Document>();
-    main_ = std::make_unique<frmMibo>(*doc_);
-    frmMibo& m = *main_;
-    m.hooks.afficherTroncon = [&m] { frmTroncon::afficher(m); };
-    m.hooks.afficherTrou = [&m] { frmTrou::afficher(m); };
-    m.hooks.tableDesDoigtes = [&m] { frmDoigtes::afficher(m); };
+    main_ = std::make_unique<frmMibo>(*doc_);  // its load event takes the current directory
+    connectWindows(*main_);
   }
   void TearDown() override {
-    main_.reset();  // its dialogs with it
-    QDir::setCurrent(previous_);
-    std::filesystem::remove_all(dir_);
+    main_.reset();  // closes and deletes every window it owns
+    settle();
+    doc_.reset();
+    scratch_.reset();
     UiTest::TearDown();
   }
 
-  // Loads examples/<name> (copied into the scratch folder) into the main window.
-  void ouvrirExemple(const std::string& name) {
+  // Shows the main window and makes it the active window, as at the program's start.
+  void showMain() {
+    main_->show();
+    main_->activateWindow();
+    settle();
+  }
+
+  // Opens examples/<name>, copied into the scratch folder, in the main window.
+  void openExample(const std::string& name) {
     const auto copy = dir_ / name;
     std::filesystem::copy_file(sourceDir() / "examples" / name, copy,
                                std::filesystem::copy_options::overwrite_existing);
     ASSERT_TRUE(main_->ouvrirFichier(QString::fromStdString(copy.string())));
   }
 
-  // The dialog or window of a kind that is open, or nullptr; windows closed by their buttons
-  // are deleted first.
+  // The open window of a kind, or nullptr; windows closed by their buttons are deleted first.
   template <class W>
-  W* ouvert() {
+  W* openWindow() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return main_->findChild<W*>(QString(), Qt::FindDirectChildrenOnly);
+    return openWindowOf<W>(*main_);
+  }
+
+  // Writes a file of the scratch folder (the start folder, where the result views read).
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
+    out << text;
+  }
+
+  // Runs events until `done` holds or `ms` milliseconds have passed.
+  static bool waitFor(const std::function<bool()>& done, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+      if (t.elapsed() > ms) return false;
+      QTest::qWait(10);
+    }
+    return true;
   }
 
   // The bore outline as (position, diameter) corners from the open end, as the main window
@@ -98,8 +116,8 @@ class DialogTest : public UiTest {
           << g->title().toStdString();
   }
 
+  std::unique_ptr<ScratchFolder> scratch_;
   std::filesystem::path dir_;
-  QString previous_;
   std::unique_ptr<Document> doc_;
   std::unique_ptr<frmMibo> main_;
 };

@@ -1,0 +1,37 @@
+#include "windows.h"
+
+#include "calcul.h"
+#include "frmdoigtes.h"
+#include "frmimpedance.h"
+#include "frmjustesse.h"
+#include "frmpression.h"
+#include "frmtroncon.h"
+#include "frmtrou.h"
+#include "frmversion.h"
+
+namespace miboedit {
+
+void connectWindows(frmMibo& main) {
+  frmMibo* m = &main;
+  main.hooks.afficherTroncon = [m] {
+    showSingleWindow<frmTroncon>(*m, [m] { return new frmTroncon(*m); });
+  };
+  main.hooks.afficherTrou = [m] { showSingleWindow<frmTrou>(*m, [m] { return new frmTrou(*m); }); };
+  main.hooks.tableDesDoigtes = [m] {
+    showSingleWindow<frmDoigtes>(*m, [m] { return new frmDoigtes(*m); });
+  };
+  main.hooks.calculer = [m] { runEngine(*m); };
+  main.hooks.justesse = [m] {
+    showSingleWindow<frmJustesse>(*m, [m] { return new frmJustesse(m->document(), m); });
+  };
+  main.hooks.pression = [m] {
+    showSingleWindow<frmPression>(*m, [m] { return new frmPression(*m, m); });
+  };
+  main.hooks.impedance = [m] {
+    showSingleWindow<frmImpedance>(*m, [m] { return new frmImpedance(m->document(), m); });
+  };
+  main.hooks.aide = [m] { showHelp(m); };
+  main.hooks.aPropos = [m] { showVersionBox(m); };
+}
+
+}  // namespace miboedit
