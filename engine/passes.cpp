@@ -132,7 +132,6 @@ void resonancePass(Model& m, int i, FingeringRecord& record) {
   float unusedZIM = 0.0f;
   ltrans(m.NTROU, m.holes, m.CEXT, m.bore, m.air.RHOA, r.OTUBE, r.MA, r.KA, e.EXC1, e.EXC2, m.waves,
          r.ZRVP, unusedZIM);
-  record.sweep = s;
   record.res = r;
 }
 
@@ -163,7 +162,6 @@ void criteriaPass(Model& m, int i, FingeringRecord& record) {
       break;
     }
   }
-  record.profile = p;
   record.res = r;
 }
 

@@ -12,15 +12,14 @@
 
 namespace vexa {
 
-// Everything one fingering's computation gives: the values of its result block, its console
-// lines, its impedance curve and its pressure profile.
+// Everything one fingering's computation gives: the values of its result block and its console
+// lines. Its impedance curve and pressure profile stay in the model that computed it (the tables
+// sweep and profile), until the next fingering computed there.
 struct FingeringRecord {
   int fingering = 0;
   FingeringResult res;
   Messages messages;  // the console lines after the note line, in order
-  Sweep sweep;        // AB and OR of the 300 sweep points, for "zim.out"
-  Profile profile;    // positions and pressures along the bore, for "press.out"
-  int profilePoints = 0;  // NTOT: points of the whole bore, of which the table keeps the first 1000
+  int profilePoints = 0;  // NTOT: points of the whole bore, of which the profile keeps the first 1000
   // The remembered signs of the mode search carry from one fingering to the next; they only
   // matter to a fingering whose first sample has no sign (zero, or not a number). signAfter is
   // the sign they hold after this fingering.

@@ -65,9 +65,9 @@ void reportFingering(const FingeringRecord& record, Model& m, ResultFiles& files
     if (alsoInResults(message.kind)) writeMessage(message, files.out);
   }
   if (m.KCHOIX >= 1) {
-    for (int j = 1; j <= record.sweep.NBAL; ++j) writeCurvePoint(files.zim, record.sweep.AB(j), record.sweep.OR(j));
+    for (int j = 1; j <= m.sweep.NBAL; ++j) writeCurvePoint(files.zim, m.sweep.AB(j), m.sweep.OR(j));
     for (int j = 1; j <= record.profilePoints && j <= kProfileCapacity; ++j)
-      writeCurvePoint(files.press, record.profile.XABS(j), magnitude(record.profile.PRESS(j)));
+      writeCurvePoint(files.press, m.profile.XABS(j), magnitude(m.profile.PRESS(j)));
   }
   writeResultBlock(files.out, f.NOTE(i), r);
   f.CENTSD(i) = r.CENTS;

@@ -33,8 +33,9 @@ void writeCurvePoint(std::ostream& out, float x, float y);
 
 // Everything fingering record shows, in the order the passes produced it: its note line and
 // console messages; in "mibo25.out" the warnings that go there and its result block; its
-// impedance curve and pressure profile (one-fingering run, KCHOIX >= 1) or its intonation lines
-// (all fingerings). Keeps its CENTS in CENTSD.
+// impedance curve and pressure profile (one-fingering run, KCHOIX >= 1: the model m computed it
+// last, and they are its tables sweep and profile) or its intonation lines (all fingerings).
+// Keeps its CENTS in CENTSD.
 void reportFingering(const FingeringRecord& record, Model& m, ResultFiles& files, std::ostream& console);
 
 // The intonation lines of fingering i, in " pitch.out" and "justess.out".

@@ -87,6 +87,13 @@ MIBO_LANES Mask partInRange(Pack x) {
   return (m <= kPartHigh) & ((m >= kPartLow) | (x == 0.0));
 }
 
+// Whether c + jd is a divisor the runtime's division takes without scaling: both parts numbers,
+// the larger in [2^-50, 2^300].
+MIBO_LANES Mask plainDivisor(const ComplexPack& d) {
+  const Pack mc = magnitudeOf(d.re), me = magnitudeOf(d.im);
+  return ((mc >= kDivisorLow) | (me >= kDivisorLow)) & (mc <= kPartHigh) & (me <= kPartHigh);
+}
+
 // (a + jb) / (c + jd) by Smith's method, scaling by the larger part of the divisor.
 // When the numerator is a real constant of moderate size, realNumerator skips its checks.
 template <bool realNumerator = false>

@@ -146,8 +146,16 @@ MIBO_LANES ComplexPack singleProduct(const ComplexPack& e, const ComplexPack& R,
 
       // Chimney: reduced pressure at the bore, termination at the outer end.
       const ComplexPack P = single(p * splat(J.chimneyScale));
-      const ComplexPack q = divide<true>(packOf(J.cont, 0.0), jk, flagged);
-      const ComplexPack R = single(divide<true>(packOf(2.0, 0.0), {1.0 + q.re, q.im}, flagged));
+      // R = 2 / (1 + CONT / (j KC)). A cylindrical chimney (CONT = 0) has 0 / (j KC) = +-0 and then
+      // exactly 2 / (1 +- 0j) = 2 + 0j, whatever the divisor, as long as the division takes it.
+      ComplexPack R;
+      if (J.cont == 0.0) {
+        R = packOf(2.0, 0.0);
+        flagged |= ~lanes::plainDivisor(jk);
+      } else {
+        const ComplexPack q = divide<true>(packOf(J.cont, 0.0), jk, flagged);
+        R = single(divide<true>(packOf(2.0, 0.0), {1.0 + q.re, q.im}, flagged));
+      }
       const ComplexPack Qh = single(ComplexPack{J.closed * R.re - 1.0, J.closed * R.im});
       const ComplexPack AT = single(divide(P, E2 + Qh * E2inv, flagged));
       const ComplexPack BT = single(AT * Qh);
