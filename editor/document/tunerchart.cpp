@@ -22,7 +22,7 @@ double largestMagnitude(const std::vector<TunedFingering>& fingerings) {
 
 CentsChart centsChart(const std::vector<TunedFingering>& fingerings) {
   CentsChart chart;
-  chart.slots = static_cast<int>(fingerings.size());
+  chart.slotCount = static_cast<int>(fingerings.size());
   const double largest = largestMagnitude(fingerings);
   chart.range = kChartLargestRange;
   for (double r : kRanges) {
@@ -33,9 +33,10 @@ CentsChart centsChart(const std::vector<TunedFingering>& fingerings) {
   }
   const double half = chart.range / 2.0;
   chart.ticks = {-chart.range, -half, 0.0, half, chart.range};
+  chart.tickDecimals = half == std::floor(half) ? 0 : 1;
 
   const double barWidth = (1.0 - 2.0 * kBarGap) / 2.0;
-  for (int k = 1; k <= chart.slots; ++k) {
+  for (int k = 1; k <= chart.slotCount; ++k) {
     const TunedFingering& f = fingerings[static_cast<std::size_t>(k - 1)];
     const double left = k - 1 + kBarGap;
     for (bool after : {false, true}) {
@@ -59,7 +60,7 @@ CentsChart centsChart(const std::vector<TunedFingering>& fingerings) {
 ChartFrame chartFrame(const CentsChart& chart, double width, double height, double tickLabel,
                       double noteLabel, double lineHeight) {
   ChartFrame frame;
-  const double slots = std::max(1, chart.slots);
+  const double slots = std::max(1, chart.slotCount);
   const double leftPixels = tickLabel + 2.0 * kMarginPixels;
   const double slotPixels = std::max(1.0, width - leftPixels - kMarginPixels);
   const double perPixelX = slots / slotPixels;

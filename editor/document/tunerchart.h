@@ -20,7 +20,7 @@ inline constexpr double kChartLargestRange = 100.0;  // cents
 inline constexpr double kBarGap = 0.12;              // of a slot, at each edge of the pair
 
 struct ChartBar {
-  int slot = 0;        // 1..slots
+  int slot = 0;        // 1..slotCount
   bool after = false;  // the "after" bar (right), or the "before" bar (left)
   double x1 = 0, x2 = 0;
   double y = 0;         // the bar runs from 0 to y
@@ -33,9 +33,10 @@ struct ChartTarget {
 };
 
 struct CentsChart {
-  int slots = 0;
+  int slotCount = 0;
   double range = 1.0;          // y runs from -range to +range
   std::vector<double> ticks;   // the values labelled on the y axis, from -range up to +range
+  int tickDecimals = 0;        // the decimals that write every tick exactly (2.5 needs one)
   std::vector<ChartBar> bars;  // a value that is not finite has no bar (the table shows "?")
   std::vector<ChartTarget> targets;
 };

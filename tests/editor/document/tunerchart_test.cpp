@@ -19,27 +19,29 @@ TEST(CentsChart, RangeIsTheSmallestRoundOneHoldingEveryValue) {
   const struct {
     std::vector<std::vector<double>> values;
     double range;
+    int tickDecimals;
   } cases[] = {
-      {{{0.2, 0.0, 0.0}}, 1.0},
-      {{{-1.0, 0.0, 0.0}}, 1.0},
-      {{{0.3, -1.01, 0.0}}, 2.0},
-      {{{-8.94, 0.001, 0.0}, {6.46, 0.0, 0.0}}, 10.0},
-      {{{0.7, 0.1, -4.0}}, 5.0},  // a measure counts too
-      {{{50.0, 0.0, 0.0}}, 50.0},
-      {{{600.0, 0.0, 0.0}}, 100.0},  // no further than 100 cents
-      {{{NAN, INFINITY, 0.0}}, 1.0},
-      {{}, 1.0},
+      {{{0.2, 0.0, 0.0}}, 1.0, 1},
+      {{{-1.0, 0.0, 0.0}}, 1.0, 1},
+      {{{0.3, -1.01, 0.0}}, 2.0, 0},
+      {{{-8.94, 0.001, 0.0}, {6.46, 0.0, 0.0}}, 10.0, 0},
+      {{{0.7, 0.1, -4.0}}, 5.0, 1},  // a measure counts too; a tick at 2.5
+      {{{50.0, 0.0, 0.0}}, 50.0, 0},
+      {{{600.0, 0.0, 0.0}}, 100.0, 0},  // no further than 100 cents
+      {{{NAN, INFINITY, 0.0}}, 1.0, 1},
+      {{}, 1.0, 1},
   };
   for (const auto& c : cases) {
     const CentsChart chart = centsChart(fingerings(c.values));
     EXPECT_EQ(chart.range, c.range);
     EXPECT_EQ(chart.ticks, (std::vector<double>{-c.range, -c.range / 2, 0.0, c.range / 2, c.range}));
+    EXPECT_EQ(chart.tickDecimals, c.tickDecimals) << c.range;
   }
 }
 
 TEST(CentsChart, BeforeAndAfterStandSideBySideInTheirSlot) {
   const CentsChart chart = centsChart(fingerings({{-8.9, 0.001, 0.0}, {6.5, -0.2, 1.0}, {3.0, 2.0, -2.0}}));
-  ASSERT_EQ(chart.slots, 3);
+  ASSERT_EQ(chart.slotCount, 3);
   ASSERT_EQ(chart.bars.size(), 6u);
   for (int k = 1; k <= 3; ++k) {
     const ChartBar& before = chart.bars[static_cast<std::size_t>(2 * (k - 1))];
@@ -90,7 +92,7 @@ TEST(ChartFrame, LeavesRoomForTheLabelsAndThinsCrowdedNoteNames) {
   // Left of slot 0: the widest tick label and margins; above +range a legend line, below -range
   // a line of note names.
   EXPECT_GE(-f.left / perPixelX, tick + 6);
-  EXPECT_GT(f.right, chart.slots);
+  EXPECT_GT(f.right, chart.slotCount);
   EXPECT_GE((f.top - chart.range) / perPixelY, line + 6);
   EXPECT_GE((-chart.range - f.bottom) / perPixelY, line + 6);
   EXPECT_EQ(f.labelEvery, 1);  // 4 slots of about 190 pixels hold any name
