@@ -223,7 +223,7 @@ frmAccord::frmAccord(frmMibo& main, TunerMode mode) : QWidget(&main, Qt::Window)
   all->addWidget(lblFichier);
   all->addLayout(columns, 1);
 
-  resize(tk::twipsRect(0, 0, 16500, 11700).size());
+  resize(tk::twipsRect(0, 0, 16500, 10800).size());
   move(tk::twipsRect(600, 600, 0, 0).topLeft());
 
   connect(cmdLancer, &QPushButton::clicked, this, [this] { cmdLancer_Click(); });
