@@ -156,16 +156,8 @@ int calibrate(const Settings& settings, Console& console, const std::atomic<bool
   console.settle();
 
   Design calibrated;
-  space.designAt(result.x.data(), calibrated);
-  if (!writeDesign(space, calibrated, true, output, message)) {
-    console.say(message);
-    return kFileError;
-  }
-  std::vector<FingeringFigures> after;
-  if (!computeFile(output, after, message)) {
-    console.say(message);
-    return kFileError;
-  }
+  std::vector<FingeringFigures> after;  // of the file as written
+  if (!writeAndCompute(space, result.x, true, output, console, calibrated, after)) return kFileError;
 
   std::ostream& out = console.out();
   std::string summary = "fichier\t" + output + "\n";
@@ -197,15 +189,7 @@ int calibrate(const Settings& settings, Console& console, const std::atomic<bool
       << fixed(std::sqrt(squaresAfter / count), 3) << " cent après, en " << result.evaluations << " calculs.\n Écrit : "
       << output << "\n";
   out.flush();
-  if (!settings.summaryFile.empty() && !writeSummary(settings.summaryFile, summary, result.interrupted, message)) {
-    console.say(message);
-    return kFileError;
-  }
-  if (result.interrupted) {
-    console.say(" Arrêté : le meilleur ajustement trouvé est écrit.");
-    return kInterrupted;
-  }
-  return kDone;
+  return finishRun(settings, summary, result.interrupted, console);
 }
 
 }  // namespace accord

@@ -44,6 +44,31 @@ bool writeSummary(const std::string& path, const std::string& lines, bool interr
   return true;
 }
 
+bool writeAndCompute(const DesignSpace& space, const std::vector<double>& x, bool excitation,
+                     const std::string& output, Console& console, Design& written,
+                     std::vector<FingeringFigures>& after) {
+  std::string message;
+  space.designAt(x.data(), written);
+  if (!writeDesign(space, written, excitation, output, message) || !computeFile(output, after, message)) {
+    console.say(message);
+    return false;
+  }
+  return true;
+}
+
+int finishRun(const Settings& settings, const std::string& summary, bool interrupted, Console& console) {
+  std::string message;
+  if (!settings.summaryFile.empty() && !writeSummary(settings.summaryFile, summary, interrupted, message)) {
+    console.say(message);
+    return kFileError;
+  }
+  if (interrupted) {
+    console.say(" Arrêté : le meilleur résultat trouvé est écrit.");
+    return kInterrupted;
+  }
+  return kDone;
+}
+
 namespace {
 
 // Which kinds of variables, in words.
@@ -139,17 +164,8 @@ int tune(const Settings& settings, Console& console, const std::atomic<bool>* st
   for (const std::string& line : result.stages) console.say(" " + line);
 
   Design tuned;
-  space.designAt(result.x.data(), tuned);
-  if (!writeDesign(space, tuned, false, output, message)) {
-    console.say(message);
-    return kFileError;
-  }
-  // The figures of the file as written, computed as the engine computes them.
-  std::vector<FingeringFigures> after;
-  if (!computeFile(output, after, message)) {
-    console.say(message);
-    return kFileError;
-  }
+  std::vector<FingeringFigures> after;  // of the file as written
+  if (!writeAndCompute(space, result.x, false, output, console, tuned, after)) return kFileError;
 
   std::ostream& out = console.out();
   std::string summary = "fichier\t" + output + "\n";
@@ -187,15 +203,7 @@ int tune(const Settings& settings, Console& console, const std::atomic<bool>* st
   out << "\n Écart le plus grand des doigtés ajustés : " << fixed(worst, 3) << " cent, en " << result.evaluations
       << " calculs.\n Écrit : " << output << " (vexa4 sur ce fichier donne ces écarts « après »).\n";
   out.flush();
-  if (!settings.summaryFile.empty() && !writeSummary(settings.summaryFile, summary, result.interrupted, message)) {
-    console.say(message);
-    return kFileError;
-  }
-  if (result.interrupted) {
-    console.say(" Arrêté : le meilleur instrument trouvé est écrit.");
-    return kInterrupted;
-  }
-  return kDone;
+  return finishRun(settings, summary, result.interrupted, console);
 }
 
 }  // namespace accord
