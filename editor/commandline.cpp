@@ -14,6 +14,8 @@ const char* const kHelp =
     "démarrage comme « Ouvrir ... » le ferait. Son dossier de départ est le dossier\n"
     "courant : « CALCULER » y écrit mibo25.dat et y lance le moteur vexa4, cherché\n"
     "dans ce dossier, puis à côté de MiboEdit, puis dans les dossiers du PATH.\n"
+    "Le menu « Accord » y lance de même miboaccord, qui écrit l'instrument accordé\n"
+    "ou calibré à côté du fichier ouvert.\n"
     "\n"
     "Options :\n"
     "  -h, --help     affiche cette aide et quitte\n"

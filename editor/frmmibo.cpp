@@ -85,6 +85,9 @@ frmMibo::frmMibo(Document& doc, QWidget* parent) : QMainWindow(parent), doc_(doc
   mnuJust = mnuResul->addAction(QStringLiteral("Justesse"));
   mnuPress = mnuResul->addAction(QStringLiteral("Pression"));
   mnuImp = mnuResul->addAction(QStringLiteral("Impédance"));
+  mnuAccord = menuBar()->addMenu(QStringLiteral("Accord"));
+  mnuAccorder = mnuAccord->addAction(QStringLiteral("Accorder l'instrument ..."));
+  mnuCalibrer = mnuAccord->addAction(QStringLiteral("Calibrer sur la justesse mesurée ..."));
   Annexes = menuBar()->addMenu(QStringLiteral("?"));
   Aide = Annexes->addAction(QStringLiteral("Aide"));
   Version = Annexes->addAction(QStringLiteral("À propos de ..."));
@@ -99,6 +102,8 @@ frmMibo::frmMibo(Document& doc, QWidget* parent) : QMainWindow(parent), doc_(doc
   connect(mnuJust, &QAction::triggered, this, [this] { runHook(hooks.justesse); });
   connect(mnuPress, &QAction::triggered, this, [this] { runHook(hooks.pression); });
   connect(mnuImp, &QAction::triggered, this, [this] { runHook(hooks.impedance); });
+  connect(mnuAccorder, &QAction::triggered, this, [this] { runHook(hooks.accorder); });
+  connect(mnuCalibrer, &QAction::triggered, this, [this] { runHook(hooks.calibrer); });
   connect(Aide, &QAction::triggered, this, [this] { runHook(hooks.aide); });
   connect(Version, &QAction::triggered, this, [this] { runHook(hooks.aPropos); });
 
@@ -174,6 +179,7 @@ frmMibo::frmMibo(Document& doc, QWidget* parent) : QMainWindow(parent), doc_(doc
   move(place.topLeft());
   adjustSize();
   updateEditMenu();
+  updateTunerMenu();
 }
 
 void frmMibo::runHook(const std::function<void()>& hook) {
@@ -222,6 +228,7 @@ void frmMibo::showDocument() {
   redessiner();
   updateCaption();
   updateEditMenu();
+  updateTunerMenu();
 }
 
 void frmMibo::updateCaption() {
@@ -238,6 +245,13 @@ void frmMibo::updateEditMenu() {
   mnuAnnuler->setEnabled(history_.canUndo());
   mnuRetablir->setText(QString::fromStdString(history_.redoText()));
   mnuRetablir->setEnabled(history_.canRedo());
+}
+
+void frmMibo::updateTunerMenu() {
+  // The tuner works on an opened file: it writes its result beside it.
+  const bool open = !doc_.fichierSource.empty();
+  mnuAccorder->setEnabled(open);
+  mnuCalibrer->setEnabled(open);
 }
 
 bool frmMibo::askToSaveChanges() {
@@ -426,6 +440,12 @@ void frmMibo::mnuOuvrir_Click() {
   if (!dialMibo.showOpen(this)) return;  // cancelled: nothing changes
   chooseFolderOf(dialMibo.fileName);
   ouvrirFichier(dialMibo.fileName);
+}
+
+bool frmMibo::openAnotherFile(const QString& path) {
+  if (!askToSaveChanges()) return false;
+  chooseFolderOf(path);
+  return ouvrirFichier(path);
 }
 
 bool frmMibo::mergeDocument() {

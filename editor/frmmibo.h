@@ -4,7 +4,7 @@
 // strip (picTrous) and a true-proportion section (picTracé, here picTrace). A click on the bore
 // profile selects a segment, a click on the strip selects a hole. The menus reach the file
 // commands, undo and redo and, through hooks that connectWindows() fills in, the fingering
-// table, the result views, the engine run, help and the about box.
+// table, the result views, the engine run, the tuner ("Accord"), help and the about box.
 //
 // The window owns the history of the document: every change that a window makes goes through
 // applyEdit(), which records it, redraws, updates the caption and the "Édition" menu and tells
@@ -90,6 +90,8 @@ class frmMibo : public QMainWindow {
     std::function<void()> pression;         // menu "Résultats" / "Pression": frmPression
     std::function<void()> impedance;        // menu "Résultats" / "Impédance": frmImpédance
     std::function<void()> calculer;         // button "CALCULER": merge into mibo25.dat, run vexa4
+    std::function<void()> accorder;         // menu "Accord" / "Accorder l'instrument ...": frmAccord
+    std::function<void()> calibrer;         // menu "Accord" / "Calibrer sur la justesse mesurée ..."
     std::function<void()> aide;             // menu "?" / "Aide"
     std::function<void()> aPropos;          // menu "?" / "À propos de ...": frmVersion, modal
   } hooks;
@@ -103,6 +105,10 @@ class frmMibo : public QMainWindow {
   // Opens `path` as "Ouvrir ..." does after its dialog (the program's FILE argument); false
   // (after the message box) when it cannot be loaded.
   bool ouvrirFichier(const QString& path);
+  // Opens `path` in place of the document, as "Ouvrir ..." does once its dialog has given the
+  // name: asks about unsaved changes first (Annuler gives false and changes nothing), makes the
+  // file's folder the current directory and loads the file.
+  bool openAnotherFile(const QString& path);
   // Merges the instrument into document().fichierCible, as every save and "CALCULER" do; a
   // failure is reported in a message box and gives false. A merge over the opened file leaves
   // no unsaved change.
@@ -135,6 +141,9 @@ class frmMibo : public QMainWindow {
   QAction* mnuJust;
   QAction* mnuPress;
   QAction* mnuImp;
+  QMenu* mnuAccord;        // "Accord": enabled once a file is open
+  QAction* mnuAccorder;    // "Accorder l'instrument ..."
+  QAction* mnuCalibrer;    // "Calibrer sur la justesse mesurée ..."
   QMenu* Annexes;
   QAction* Aide;
   QAction* Version;
@@ -159,6 +168,7 @@ class frmMibo : public QMainWindow {
   void showDocument();
   void updateCaption();
   void updateEditMenu();
+  void updateTunerMenu();
   void chooseFolderOf(const QString& file);
 
   Document& doc_;

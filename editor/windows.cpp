@@ -1,6 +1,7 @@
 #include "windows.h"
 
 #include "calcul.h"
+#include "frmaccord.h"
 #include "frmdoigtes.h"
 #include "frmimpedance.h"
 #include "frmjustesse.h"
@@ -30,6 +31,8 @@ void connectWindows(frmMibo& main) {
   main.hooks.impedance = [m] {
     showSingleWindow<frmImpedance>(*m, [m] { return new frmImpedance(m->document(), m); });
   };
+  main.hooks.accorder = [m] { showTuner(*m, TunerMode::Tune); };
+  main.hooks.calibrer = [m] { showTuner(*m, TunerMode::Calibrate); };
   main.hooks.aide = [m] { showHelp(m); };
   main.hooks.aPropos = [m] { showVersionBox(m); };
 }

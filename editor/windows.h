@@ -1,7 +1,8 @@
 #pragma once
 // Where the windows of the editor meet its main window. connectWindows() fills every hook of a
 // main window: the segment and hole dialogs that a click on the drawings opens, the fingering
-// table, "CALCULER" with its console, the three result views, help and the about box. The
+// table, "CALCULER" with its console, the three result views, the tuning dialog of the menu
+// "Accord", help and the about box. The
 // program and the window tests both call it, so the tests drive the windows the user gets; a
 // new menu and its window plug in here.
 //

@@ -38,6 +38,15 @@ void Console::say(const std::string& line) {
 void Console::settle() {
   if (lineOpen_) err_ << '\n' << std::flush;
   lineOpen_ = false;
+  // The last figures of the search, whatever came too soon after the line before them.
+  if (held_) machineLine(*held_);
+}
+
+void Console::machineLine(const Progress& p) {
+  held_.reset();
+  err_ << "PROGRES " << p.evaluations << ' ' << p.budget << ' ' << fixed(p.worst, 4) << ' ' << fixed(p.rms, 4) << ' '
+       << fixed(p.seconds, 2) << ' ' << p.stage << '\n'
+       << std::flush;
 }
 
 void Console::progress(const Progress& p) {
@@ -46,13 +55,14 @@ void Console::progress(const Progress& p) {
   const auto wait = terminal_ ? std::chrono::milliseconds(100)
                    : machine_ ? std::chrono::milliseconds(200)
                               : std::chrono::milliseconds(2000);
-  if (!newStage && now - last_ < wait) return;
+  if (!newStage && now - last_ < wait) {
+    if (machine_) held_ = p;
+    return;
+  }
   last_ = now;
   lastStage_ = p.stage;
   if (machine_) {
-    err_ << "PROGRES " << p.evaluations << ' ' << p.budget << ' ' << fixed(p.worst, 4) << ' ' << fixed(p.rms, 4) << ' '
-         << fixed(p.seconds, 2) << ' ' << p.stage << '\n'
-         << std::flush;
+    machineLine(p);
     return;
   }
   const std::string text = " " + std::string(p.stage) + " : " + std::to_string(p.evaluations) + " calculs, pire écart " +

@@ -3,9 +3,10 @@
 // search on standard error. On a terminal the progress line is rewritten in place; otherwise it
 // becomes plain lines, at most one every two seconds and one at each change of stage. For a
 // program that follows the search (the editor), "PROGRES evaluations budget worst rms seconds
-// stage" lines, five a second.
+// stage" lines, five a second, and always one with the figures the search ended on.
 
 #include <chrono>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -22,7 +23,7 @@ class Console {
   // A message line on standard error, after the progress line is cleared.
   void say(const std::string& line);
   void progress(const Progress& p);
-  // Ends the progress line.
+  // Ends the progress line; for a program, gives the last figures if they were held back.
   void settle();
 
  private:
@@ -32,7 +33,10 @@ class Console {
   bool machine_;  // progress as "PROGRES" lines, five a second
   bool lineOpen_ = false;
   std::string lastStage_;
+  std::optional<Progress> held_;  // the newest figures not printed yet (for a program)
   std::chrono::steady_clock::time_point last_{};
+
+  void machineLine(const Progress& p);
 };
 
 // A number with a fixed count of decimals and "." as the separator, as every figure miboaccord

@@ -95,7 +95,8 @@ class WindowTest : public UiTest {
     return pts;
   }
 
-  // Every label of `window` (wrapped captions included) shows its text whole in its place.
+  // Every label, button and frame that `window` shows (wrapped captions included) shows its text
+  // whole in its place.
   static void expectTextsWhole(QWidget* window) {
     for (QLabel* l : window->findChildren<QLabel*>()) {
       if (!l->isVisibleTo(window) || l->text().isEmpty()) continue;
@@ -108,12 +109,16 @@ class WindowTest : public UiTest {
         EXPECT_LE(fm.horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
       }
     }
-    for (QPushButton* b : window->findChildren<QPushButton*>())
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+      if (!b->isVisibleTo(window)) continue;
       EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text()) + 6, b->width())
           << b->text().toStdString();
-    for (QGroupBox* g : window->findChildren<QGroupBox*>())
+    }
+    for (QGroupBox* g : window->findChildren<QGroupBox*>()) {
+      if (!g->isVisibleTo(window)) continue;
       EXPECT_LE(QFontMetrics(g->font()).horizontalAdvance(g->title()), g->width())
           << g->title().toStdString();
+    }
   }
 
   std::unique_ptr<ScratchFolder> scratch_;

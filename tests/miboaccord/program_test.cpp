@@ -87,6 +87,7 @@ TEST(Program, ProgressAndSummaryLinesForAProgramThatFollows) {
   std::istringstream err(r.err);
   std::string line;
   int progress = 0;
+  long lastCount = 0;
   while (std::getline(err, line)) {
     if (line.rfind("PROGRES ", 0) != 0) continue;
     std::istringstream words(line.substr(8));
@@ -95,9 +96,16 @@ TEST(Program, ProgressAndSummaryLinesForAProgramThatFollows) {
     std::string stage;
     EXPECT_TRUE(words >> evaluations >> budget >> worst >> rms >> seconds >> stage) << line;
     EXPECT_EQ(budget, 20000);
+    EXPECT_GE(evaluations, lastCount);
+    lastCount = evaluations;
     ++progress;
   }
   EXPECT_GE(progress, 1);
+  // The last line gives the count the search ended on, even when it came too soon after the one
+  // before it.
+  const std::size_t count = r.out.find(" cent, en ");
+  ASSERT_NE(count, std::string::npos) << r.out;
+  EXPECT_EQ(std::stol(r.out.substr(count + 10)), lastCount) << r.out;
   std::istringstream summary(testing::readText(folder.file("resume.txt")));
   int fingerings = 0, holes = 0;
   std::string last;

@@ -1,0 +1,147 @@
+#pragma once
+// A run of the tuner miboaccord as the editor drives it from its "Accord" dialog (frmAccord):
+// the command line built from the choices typed in the dialog, the progress lines the program
+// prints on its standard error while it searches, the summary file it leaves at the end, and
+// what the dialog tells the user when the run fails. Plain C++, no widgets: the dialog reads its
+// boxes into TunerChoices, starts the program and shows what these functions read.
+//
+// The program never reads the user's file: the open document, unsaved changes included, is
+// merged into a scratch file of the start folder, and the tuned (or calibrated) instrument is
+// written beside the opened file as "<name>-accorde.dat" (or "-calibre.dat"), never over it.
+//
+// Lines the program prints for a program that follows it:
+//   standard error, five a second:  PROGRES <designs> <budget> <worst> <rms> <seconds> <stage>
+//     (worst and rms in cents, of the best design so far; the stage is one or more words)
+//   summary file, fields separated by TABs:
+//     fichier    <path written>
+//     parametre  <EXCk> <before> <after>                         (calibration)
+//     doigte     <i> <note> <cents before> <cents after> <target> <1 fitted, 0 left out>
+//     trou       <j> <position change> <diameter change> <height change>   (millimetres)
+//     etat       termine | arrete                                 (always the last line)
+// Numbers are written with "." as the decimal separator; a value that is not finite as "?".
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fichier.h"
+
+namespace miboedit {
+
+enum class TunerMode { Tune, Calibrate };
+
+// The choices of the dialog, as typed. Whole numbers in lists may be separated by commas,
+// semicolons or blanks; numbers may use the user's decimal separator or ".".
+struct TunerChoices {
+  TunerMode mode = TunerMode::Tune;
+  // Tuning: the dimensions the search may change, the holes that never change, the weight of
+  // the playing criteria in the objective, the deviation aimed at and a global stage.
+  bool positions = true;
+  bool diameters = true;
+  bool heights = false;
+  bool length = false;
+  std::string pinned;        // "Trous fixés", e.g. "3,7"; empty: none
+  std::string quality = "0";
+  std::string tolerance = "0.01";
+  bool global = false;
+  // Calibration: the mouthpiece parameters fitted ("EXC9,EXC10"; empty: chosen by the data) and
+  // the fingerings whose measure counts (empty: all).
+  std::string parameters;
+  std::string measured;
+  // Both: the most designs computed.
+  std::string budget = "20000";
+};
+
+// The program's name on this platform.
+std::string tunerProgramName();
+
+// Where a run writes: "dir/name.dat" gives "dir/name-accorde.dat" when tuning and
+// "dir/name-calibre.dat" when calibrating ("name" alone gives "name-accorde.dat").
+std::string tunedFileName(const std::string& opened, TunerMode mode);
+
+// The scratch file the document is merged into for a run, in the start folder (which ends with
+// its separator): "miboaccord.dat", or "miboaccord-copie.dat" when the opened file is that very
+// file (by name or on disk), which a run never writes.
+std::string tunerScratchFile(const std::string& cheminDepart, const std::string& opened);
+// The summary file of a run, beside the scratch file.
+std::string tunerSummaryFile(const std::string& cheminDepart);
+
+// The arguments of a run (the program's name left out) on an instrument of `holes` holes and
+// `fingerings` fingerings: the scratch file, the mode, the output, "--progres", the summary,
+// then the choices. A choice that cannot be used gives a failure whose French message names its
+// box, and no arguments.
+Outcome tunerArguments(const TunerChoices& choices, int holes, int fingerings, char decimalSeparator,
+                       const std::string& scratch, const std::string& output,
+                       const std::string& summary, std::vector<std::string>& arguments);
+
+// ---- progress ----
+
+struct TunerProgress {
+  long evaluations = 0;  // designs computed so far
+  long budget = 0;
+  double worst = 0.0;  // largest deviation of a fitted fingering from its target, cents
+  double rms = 0.0;    // root mean square of the deviations, cents
+  double seconds = 0.0;
+  std::string stage;   // "départ", "moindres carrés", "recherche globale", ...
+};
+
+// A "PROGRES" line (its line end may be there); nullopt for any other line and for one whose
+// fields do not read.
+std::optional<TunerProgress> readProgressLine(std::string_view line);
+
+// ---- summary ----
+
+struct TunedFingering {
+  int number = 0;
+  std::string note;
+  double before = 0.0, after = 0.0;  // cents from the reference scale
+  double target = 0.0;               // the target when tuning, the measure JMES when calibrating
+  bool fitted = false;               // counted in the objective
+};
+
+struct HoleMove {
+  int hole = 0;
+  double position = 0.0, diameter = 0.0, height = 0.0;  // changes, millimetres
+};
+
+struct ParameterChange {
+  std::string name;            // "EXC10"
+  std::string before, after;   // as the program wrote them
+};
+
+struct TunerSummary {
+  std::string file;  // the file written
+  std::vector<ParameterChange> parameters;
+  std::vector<TunedFingering> fingerings;
+  std::vector<HoleMove> holes;
+  bool stopped = false;  // "etat arrete": the search was stopped, its best design written
+};
+
+// Reads a summary; a failure names the line and what is wrong with it. A summary without its
+// "etat" line, or with lines after it, is incomplete and refused.
+Outcome readTunerSummary(std::string_view text, TunerSummary& summary);
+Outcome readTunerSummaryFile(const std::string& path, TunerSummary& summary);
+
+// ---- the end of a run ----
+
+// Exit statuses of the program.
+inline constexpr int kTunerDone = 0;
+inline constexpr int kTunerFileError = 1;
+inline constexpr int kTunerBadOptions = 2;
+inline constexpr int kTunerNothingToCalibrate = 3;
+inline constexpr int kTunerStopped = 130;
+
+// The message lines of the program's standard error (the progress lines left out), without the
+// blank it puts before each.
+std::string tunerMessageLine(std::string_view line);
+
+// What the dialog's box says of a run that ended with `status` (neither done nor stopped) after
+// printing `messages`: its error lines when it printed some, otherwise everything it said, or the
+// status itself when it said nothing.
+std::string tunerFailureText(int status, const std::vector<std::string>& messages);
+
+// A number with `decimals` decimals and the given separator; "?" when it is not finite.
+std::string fixedText(double value, int decimals, char decimalSeparator, bool sign = false);
+
+}  // namespace miboedit

@@ -1,0 +1,659 @@
+#include "frmaccord.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "boxes.h"
+#include "frmmibo.h"
+#include "numbers.h"
+#include "picture.h"
+#include "programs.h"
+#include "tunerchart.h"
+#include "twips.h"
+#include "windows.h"
+
+namespace miboedit {
+
+namespace {
+
+const QColor kBeforeColour(230, 145, 56);
+const QColor kAfterColour(45, 105, 200);
+const QColor kGridColour(160, 160, 160);
+constexpr int kStartTimeoutMs = 10000;
+constexpr int kStopTimeoutMs = 5000;
+
+QString fromLocal(const std::string& s) { return QFile::decodeName(s.c_str()); }
+QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.c_str()); }
+QString fileNameOf(const std::string& path) { return QFileInfo(fromLocal(path)).fileName(); }
+
+QString modeTitle(TunerMode mode) {
+  return mode == TunerMode::Tune ? QStringLiteral("Accorder l'instrument")
+                                 : QStringLiteral("Calibrer sur la justesse mesurée");
+}
+
+// A box for one value typed by the user.
+QLineEdit* valueBox(QWidget* parent, const QString& text, const QString& placeholder) {
+  auto* box = new QLineEdit(text, parent);
+  box->setPlaceholderText(placeholder);
+  box->setMinimumWidth(QFontMetrics(box->font()).horizontalAdvance(placeholder) + 16);
+  return box;
+}
+
+QTableWidget* resultTable(QWidget* parent, const QStringList& headers) {
+  auto* t = new QTableWidget(0, static_cast<int>(headers.size()), parent);
+  t->setHorizontalHeaderLabels(headers);
+  t->verticalHeader()->setVisible(false);
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  t->setSelectionMode(QAbstractItemView::NoSelection);
+  t->setFocusPolicy(Qt::NoFocus);
+  t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  t->verticalHeader()->setDefaultSectionSize(QFontMetrics(t->font()).lineSpacing() + 6);
+  return t;
+}
+
+QTableWidgetItem* cell(const QString& text, bool number) {
+  auto* item = new QTableWidgetItem(text);
+  item->setTextAlignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  return item;
+}
+
+QString cents(double v) { return fromUtf8(fixedText(v, 3, tk::decimalSeparator(), true)); }
+
+// A value as miboaccord wrote it ("0.021157146"), with the user's decimal separator.
+QString programText(const std::string& text) {
+  QString s = fromUtf8(text);
+  s.replace(QLatin1Char('.'), QLatin1Char(tk::decimalSeparator()));
+  return s;
+}
+
+}  // namespace
+
+frmAccord::frmAccord(frmMibo& main, TunerMode mode) : QWidget(&main, Qt::Window), main_(main), mode_(mode) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setAttribute(Qt::WA_QuitOnClose, false);  // closing the main window ends the program
+
+  lblFichier = new QLabel(this);
+  lblFichier->setWordWrap(true);
+  lblFichier->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  // ---- the choices, on the left ----
+  fraVariables = new QGroupBox(QStringLiteral("Variables"), this);
+  chkPositions = new QCheckBox(QStringLiteral("Positions des trous"), fraVariables);
+  chkDiametres = new QCheckBox(QStringLiteral("Diamètres des trous"), fraVariables);
+  chkHauteurs = new QCheckBox(QStringLiteral("Hauteurs de cheminée"), fraVariables);
+  chkLongueur = new QCheckBox(QStringLiteral("Longueur de la perce (tronçon du pavillon)"), fraVariables);
+  chkPositions->setChecked(true);
+  chkDiametres->setChecked(true);
+  {
+    auto* l = new QVBoxLayout(fraVariables);
+    for (QCheckBox* c : {chkPositions, chkDiametres, chkHauteurs, chkLongueur}) l->addWidget(c);
+  }
+
+  fraObjectif = new QGroupBox(QStringLiteral("Contraintes et objectif"), this);
+  lblFixe = new QLabel(QStringLiteral("Trous fixés :"), fraObjectif);
+  txtFixe = valueBox(fraObjectif, QString(), QStringLiteral("aucun, ou par exemple 3,7"));
+  lblQualite = new QLabel(QStringLiteral("Poids de la qualité de jeu :"), fraObjectif);
+  txtQualite = valueBox(fraObjectif, QStringLiteral("0"), QString());
+  txtQualite->setToolTip(
+      QStringLiteral("0 : la justesse seule ; plus grand : les critères de jeu du moteur comptent aussi"));
+  {
+    auto* l = new QFormLayout(fraObjectif);
+    l->addRow(lblFixe, txtFixe);
+    l->addRow(lblQualite, txtQualite);
+  }
+
+  fraCalibration = new QGroupBox(QStringLiteral("Calibration"), this);
+  lblParametres = new QLabel(QStringLiteral("Paramètres ajustés :"), fraCalibration);
+  txtParametres = valueBox(fraCalibration, QString(), QStringLiteral("choisis d'après les mesures"));
+  txtParametres->setToolTip(QStringLiteral("Par exemple EXC9,EXC10 ; vide : choisis d'après les mesures"));
+  lblMesures = new QLabel(QStringLiteral("Doigtés mesurés :"), fraCalibration);
+  txtMesures = valueBox(fraCalibration, QString(), QStringLiteral("tous, ou par exemple 1,3,5"));
+  {
+    auto* l = new QFormLayout(fraCalibration);
+    l->addRow(lblParametres, txtParametres);
+    l->addRow(lblMesures, txtMesures);
+  }
+
+  fraRecherche = new QGroupBox(QStringLiteral("Recherche"), this);
+  lblBudget = new QLabel(QStringLiteral("Budget (calculs) :"), fraRecherche);
+  txtBudget = valueBox(fraRecherche, QStringLiteral("20000"), QString());
+  lblTolerance = new QLabel(QStringLiteral("Écart visé (cents) :"), fraRecherche);
+  txtTolerance = valueBox(fraRecherche, fromUtf8(fixedText(0.01, 2, tk::decimalSeparator())), QString());
+  chkGlobal = new QCheckBox(QStringLiteral("Recherche globale (DIRECT-L)"), fraRecherche);
+  {
+    auto* l = new QFormLayout(fraRecherche);
+    l->addRow(lblBudget, txtBudget);
+    l->addRow(lblTolerance, txtTolerance);
+    l->addRow(chkGlobal);
+  }
+
+  cmdLancer = new QPushButton(QStringLiteral("Lancer"), this);
+  cmdArreter = new QPushButton(QStringLiteral("Arrêter"), this);
+  cmdArreter->setEnabled(false);
+  cmdLancer->setDefault(true);
+
+  // ---- the run and its results, on the right ----
+  prgCalculs = new QProgressBar(this);
+  prgCalculs->setRange(0, 1);
+  prgCalculs->setValue(0);
+  prgCalculs->setFormat(QStringLiteral("%v / %m calculs"));
+  prgCalculs->setTextVisible(true);
+  lblPire = new QLabel(this);
+  lblRms = new QLabel(this);
+  lblDuree = new QLabel(this);
+  lblEtape = new QLabel(this);
+  lblEtat = new QLabel(this);
+  lblEtat->setWordWrap(true);
+  QFont bold = lblEtat->font();
+  bold.setBold(true);
+  lblEtat->setFont(bold);
+  txtMessages = new QPlainTextEdit(this);
+  txtMessages->setReadOnly(true);
+  txtMessages->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  txtMessages->setPlaceholderText(QStringLiteral("Les messages de miboaccord"));
+  txtMessages->setMinimumHeight(QFontMetrics(txtMessages->font()).lineSpacing() * 5 + 12);
+
+  grdDoigtes = resultTable(this, {});
+  grdTrous = resultTable(this, {QStringLiteral("Trou"), QStringLiteral("Position\n(mm)"),
+                                QStringLiteral("Diamètre\n(mm)"), QStringLiteral("Hauteur\n(mm)")});
+  grdParametres = resultTable(this, {QStringLiteral("Paramètre"), QStringLiteral("Avant"), QStringLiteral("Après")});
+
+  picEcarts = new tk::Picture(this);
+  picEcarts->setPersistent(false);  // drawn again at every size
+  picEcarts->setMinimumHeight(tk::twipsToPixelsY(3600));
+  connect(picEcarts, &tk::Picture::repaintNeeded, this, [this] { drawChart(); });
+
+  cmdOuvrir = new QPushButton(this);
+  cmdOuvrir->setEnabled(false);
+  cmdFermer = new QPushButton(QStringLiteral("Fermer"), this);
+
+  // ---- layout: the choices and the run on the left, the results on the right ----
+  auto* left = new QVBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{fraVariables, fraObjectif, fraCalibration, fraRecherche})
+    left->addWidget(w);
+  auto* runButtons = new QHBoxLayout;
+  runButtons->addWidget(cmdLancer);
+  runButtons->addWidget(cmdArreter);
+  left->addLayout(runButtons);
+  left->addWidget(prgCalculs);
+  auto* figures = new QGridLayout;
+  figures->addWidget(lblPire, 0, 0);
+  figures->addWidget(lblRms, 0, 1);
+  figures->addWidget(lblDuree, 1, 0);
+  figures->addWidget(lblEtape, 1, 1);
+  left->addLayout(figures);
+  left->addWidget(lblEtat);
+  left->addWidget(txtMessages, 1);
+
+  auto* tables = new QHBoxLayout;
+  tables->addWidget(grdDoigtes, 3);
+  tables->addWidget(grdTrous, 2);
+  tables->addWidget(grdParametres, 2);
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  bottom->addWidget(cmdOuvrir);
+  bottom->addWidget(cmdFermer);
+  auto* right = new QVBoxLayout;
+  right->addLayout(tables, 1);
+  right->addWidget(picEcarts, 1);
+  right->addLayout(bottom);
+
+  auto* columns = new QHBoxLayout;
+  columns->addLayout(left, 0);
+  columns->addLayout(right, 1);
+  auto* all = new QVBoxLayout(this);
+  all->addWidget(lblFichier);
+  all->addLayout(columns, 1);
+
+  resize(tk::twipsRect(0, 0, 16500, 10800).size());
+  move(tk::twipsRect(600, 600, 0, 0).topLeft());
+
+  connect(cmdLancer, &QPushButton::clicked, this, [this] { cmdLancer_Click(); });
+  connect(cmdArreter, &QPushButton::clicked, this, [this] { cmdArreter_Click(); });
+  connect(cmdOuvrir, &QPushButton::clicked, this, [this] { cmdOuvrir_Click(); });
+  connect(cmdFermer, &QPushButton::clicked, this, [this] { close(); });
+
+  process_.setReadChannel(QProcess::StandardError);
+  process_.setStandardOutputFile(QProcess::nullDevice());  // the summary file holds the results
+  connect(&process_, &QProcess::readyReadStandardError, this, [this] { readErrorOutput(false); });
+  connect(&process_, &QProcess::finished, this, &frmAccord::onFinished);
+
+  // The names shown follow the document; a run goes on with the file it was started on.
+  connect(&main_, &frmMibo::documentOpened, this, [this] {
+    if (!running()) showFileNames();
+  });
+  connect(&main_, &frmMibo::documentChanged, this, [this] {
+    if (!running()) showFileNames();
+  });
+
+  mode_ = mode == TunerMode::Tune ? TunerMode::Calibrate : TunerMode::Tune;  // so that setMode acts
+  setMode(mode);
+}
+
+frmAccord::~frmAccord() {
+  closing_ = true;
+  stopRunAndWait();
+}
+
+QString frmAccord::title() const { return modeTitle(mode_); }
+
+bool frmAccord::setMode(TunerMode mode) {
+  if (running()) return false;
+  if (mode == mode_) return true;
+  mode_ = mode;
+  const bool tune = mode == TunerMode::Tune;
+  setWindowTitle(title());
+  fraVariables->setVisible(tune);
+  fraObjectif->setVisible(tune);
+  fraCalibration->setVisible(!tune);
+  lblTolerance->setVisible(tune);
+  txtTolerance->setVisible(tune);
+  chkGlobal->setVisible(tune);
+  grdTrous->setVisible(tune);
+  grdParametres->setVisible(!tune);
+  grdDoigtes->setColumnCount(6);
+  grdDoigtes->setHorizontalHeaderLabels(
+      {QStringLiteral("Doigté"), QStringLiteral("Note"), QStringLiteral("Avant\n(cents)"),
+       QStringLiteral("Après\n(cents)"), tune ? QStringLiteral("Cible\n(cents)") : QStringLiteral("Mesure\n(cents)"),
+       tune ? QStringLiteral("Ajusté") : QStringLiteral("Retenu")});
+  cmdOuvrir->setText(tune ? QStringLiteral("Ouvrir l'instrument accordé")
+                          : QStringLiteral("Ouvrir l'instrument calibré"));
+  clearResults();
+  lblEtat->setText(tune ? QStringLiteral("Choisissez les variables, puis « Lancer ».")
+                        : QStringLiteral("Choisissez les paramètres et les mesures, puis « Lancer »."));
+  showFileNames();
+  return true;
+}
+
+void frmAccord::showFileNames() {
+  const Document& doc = main_.document();
+  if (doc.fichierSource.empty()) {
+    lblFichier->setText(QStringLiteral("Aucun instrument n'est ouvert."));
+    return;
+  }
+  QString text = QStringLiteral("Instrument : %1").arg(fileNameOf(doc.fichierSource));
+  if (main_.hasUnsavedChanges()) text += QStringLiteral(", avec ses modifications non enregistrées");
+  text += QStringLiteral(". Résultat écrit dans le même dossier : %1 (%2)")
+              .arg(fileNameOf(tunedFileName(doc.fichierSource, mode_)),
+                   QFileInfo(fromLocal(doc.fichierSource)).absolutePath());
+  lblFichier->setText(text);
+}
+
+TunerChoices frmAccord::choices() const {
+  TunerChoices c;
+  c.mode = mode_;
+  c.positions = chkPositions->isChecked();
+  c.diameters = chkDiametres->isChecked();
+  c.heights = chkHauteurs->isChecked();
+  c.length = chkLongueur->isChecked();
+  c.pinned = txtFixe->text().toStdString();
+  c.quality = txtQualite->text().toStdString();
+  c.tolerance = txtTolerance->text().toStdString();
+  c.global = chkGlobal->isChecked();
+  c.parameters = txtParametres->text().toStdString();
+  c.measured = txtMesures->text().toStdString();
+  c.budget = txtBudget->text().toStdString();
+  return c;
+}
+
+void frmAccord::enableChoices(bool enabled) {
+  for (QWidget* w : std::initializer_list<QWidget*>{fraVariables, fraObjectif, fraCalibration, fraRecherche})
+    w->setEnabled(enabled);
+  cmdLancer->setEnabled(enabled);
+  cmdArreter->setEnabled(!enabled);
+}
+
+void frmAccord::clearResults() {
+  summary_.reset();
+  progress_.reset();
+  messages_.clear();
+  txtMessages->clear();
+  prgCalculs->setRange(0, 1);
+  prgCalculs->setValue(0);
+  for (QLabel* l : {lblPire, lblRms, lblDuree, lblEtape}) l->clear();
+  for (QTableWidget* t : {grdDoigtes, grdTrous, grdParametres}) t->setRowCount(0);
+  cmdOuvrir->setEnabled(false);
+  drawChart();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The run
+
+void frmAccord::cmdLancer_Click() {
+  if (running()) return;
+  Document& doc = main_.document();
+  if (doc.fichierSource.empty()) {
+    tk::messageBox(this, QStringLiteral("Aucun instrument n'est ouvert : ouvrez d'abord un fichier avec « Ouvrir ... »."),
+                   tk::Buttons::Ok, tk::Icon::Exclamation, title());
+    return;
+  }
+  const std::string output = tunedFileName(doc.fichierSource, mode_);
+  const std::string scratch = tunerScratchFile(doc.cheminDepart, doc.fichierSource);
+  const std::string summary = tunerSummaryFile(doc.cheminDepart);
+  std::vector<std::string> arguments;
+  if (const Outcome o = tunerArguments(choices(), doc.NTROU, doc.NTESS, tk::decimalSeparator(), scratch, output,
+                                       summary, arguments);
+      !o.ok) {
+    tk::messageBox(this, fromUtf8(o.message), tk::Buttons::Ok, tk::Icon::Exclamation, title());
+    return;
+  }
+
+  const QString folder = fromLocal(doc.cheminDepart);
+  const QString name = fromLocal(tunerProgramName());
+  const tk::ProgramLocation tuner = tk::locateProgram(name, tk::companionFolders(folder));
+  if (tuner.path.isEmpty()) {
+    tk::messageBox(this,
+                   QStringLiteral("Le programme d'accord %1 est introuvable. Il a été cherché dans le "
+                                  "dossier de départ, à côté de MiboEdit puis dans les dossiers du PATH :\n%2")
+                       .arg(name, tuner.searched.join(QLatin1Char('\n'))),
+                   tk::Buttons::Ok, tk::Icon::Critical, title());
+    return;
+  }
+
+  // The document as it stands, never the opened file, is what the program reads.
+  doc.fichierCible = scratch;
+  if (!main_.mergeDocument()) return;
+  QFile::remove(fromLocal(summary));  // a summary left by an earlier run is never read as this one's
+
+  clearResults();
+  summaryFile_ = summary;
+  stopAsked_ = false;
+  exitStatus_ = 0;
+  QStringList args;
+  for (const std::string& a : arguments) args << fromLocal(a);
+  process_.setProgram(tuner.path);
+  process_.setArguments(args);
+  process_.setWorkingDirectory(folder);
+  process_.start(QIODevice::ReadOnly);
+  if (!process_.waitForStarted(kStartTimeoutMs)) {
+    tk::messageBox(this,
+                   QStringLiteral("Le programme d'accord n'a pas pu être lancé :\n%1\n(%2)")
+                       .arg(tuner.path, process_.errorString()),
+                   tk::Buttons::Ok, tk::Icon::Critical, title());
+    return;
+  }
+  enableChoices(false);
+  drawChart();
+  lblEtat->setText(QStringLiteral("Recherche en cours ..."));
+  prgCalculs->setRange(0, std::max(1, txtBudget->text().trimmed().toInt()));
+}
+
+void frmAccord::cmdArreter_Click() {
+  if (!running() || stopAsked_) return;
+  stopAsked_ = true;
+  process_.terminate();  // SIGTERM: the search ends and writes its best design
+  cmdArreter->setEnabled(false);
+  lblEtat->setText(QStringLiteral("Arrêt demandé : le meilleur instrument trouvé va être écrit ..."));
+}
+
+void frmAccord::readErrorOutput(bool all) {
+  while (process_.canReadLine()) takeLine(process_.readLine());
+  if (all) {
+    const QByteArray rest = process_.readAll();
+    if (!rest.isEmpty()) takeLine(rest);
+  }
+}
+
+void frmAccord::takeLine(const QByteArray& line) {
+  const std::string text = line.toStdString();
+  if (const std::optional<TunerProgress> p = readProgressLine(text)) {
+    showProgress(*p);
+    return;
+  }
+  const std::string message = tunerMessageLine(text);
+  messages_.push_back(message);
+  txtMessages->appendPlainText(fromUtf8(message));
+}
+
+void frmAccord::showProgress(const TunerProgress& p) {
+  progress_ = p;
+  const char sep = tk::decimalSeparator();
+  const int budget = static_cast<int>(std::clamp<long>(p.budget, 1, std::numeric_limits<int>::max()));
+  prgCalculs->setRange(0, budget);
+  prgCalculs->setValue(static_cast<int>(std::clamp<long>(p.evaluations, 0, budget)));
+  lblPire->setText(QStringLiteral("Pire écart : %1 cent").arg(fromUtf8(fixedText(p.worst, 4, sep))));
+  lblRms->setText(QStringLiteral("Écart quadratique : %1 cent").arg(fromUtf8(fixedText(p.rms, 4, sep))));
+  lblDuree->setText(QStringLiteral("Durée : %1 s").arg(fromUtf8(fixedText(p.seconds, 1, sep))));
+  lblEtape->setText(QStringLiteral("Étape : %1").arg(fromUtf8(p.stage)));
+}
+
+void frmAccord::onFinished(int code, QProcess::ExitStatus status) {
+  readErrorOutput(true);
+  enableChoices(true);
+  exitStatus_ = status == QProcess::CrashExit ? -1 : code;
+  ++runsEnded_;
+  if (closing_) return;
+  showFileNames();
+  const QString program = fromLocal(tunerProgramName());
+
+  if (status == QProcess::CrashExit) {
+    lblEtat->setText(QStringLiteral("%1 s'est arrêté anormalement : rien n'est à ouvrir.").arg(program));
+    tk::messageBox(this, QStringLiteral("Le programme d'accord %1 s'est arrêté anormalement.").arg(program),
+                   tk::Buttons::Ok, tk::Icon::Critical, title());
+  } else if (code == kTunerDone || code == kTunerStopped) {
+    TunerSummary s;
+    if (const Outcome o = readTunerSummaryFile(summaryFile_, s); !o.ok) {
+      lblEtat->setText(QStringLiteral("Le résumé de la recherche ne se lit pas."));
+      tk::messageBox(this, fromUtf8(o.message), tk::Buttons::Ok, tk::Icon::Exclamation, title());
+    } else {
+      summary_ = std::move(s);
+      showSummary();
+      const QString file = fileNameOf(summary_->file);
+      if (summary_->stopped)
+        lblEtat->setText(QStringLiteral("Arrêté : le meilleur instrument trouvé est écrit dans %1.").arg(file));
+      else if (mode_ == TunerMode::Tune)
+        lblEtat->setText(QStringLiteral("Terminé : l'instrument accordé est écrit dans %1.").arg(file));
+      else
+        lblEtat->setText(QStringLiteral("Terminé : l'instrument calibré est écrit dans %1.").arg(file));
+      cmdOuvrir->setEnabled(true);
+    }
+  } else {
+    const QString text = fromUtf8(tunerFailureText(code, messages_));
+    if (code == kTunerNothingToCalibrate) {
+      lblEtat->setText(QStringLiteral("Rien n'a été écrit : les mesures ne peuvent pas fixer les paramètres."));
+      tk::messageBox(this, text, tk::Buttons::Ok, tk::Icon::Information, title());
+    } else {
+      lblEtat->setText(QStringLiteral("La recherche n'a pas abouti (état %1 de %2).").arg(code).arg(program));
+      tk::messageBox(this, text, tk::Buttons::Ok, tk::Icon::Exclamation, title());
+    }
+  }
+  emit runEnded(exitStatus_);
+}
+
+void frmAccord::showSummary() {
+  const TunerSummary& s = *summary_;
+  const bool tune = mode_ == TunerMode::Tune;
+
+  // Every fingering; those left out of the fit in grey.
+  grdDoigtes->setRowCount(static_cast<int>(s.fingerings.size()));
+  double worst = 0.0, squares = 0.0;
+  int fitted = 0;
+  for (int r = 0; r < static_cast<int>(s.fingerings.size()); ++r) {
+    const TunedFingering& f = s.fingerings[static_cast<std::size_t>(r)];
+    QTableWidgetItem* items[] = {cell(QString::number(f.number), true), cell(fromUtf8(f.note), false),
+                                 cell(cents(f.before), true),          cell(cents(f.after), true),
+                                 cell(cents(f.target), true),          cell(f.fitted ? QStringLiteral("oui") : QStringLiteral("non"), false)};
+    for (int c = 0; c < 6; ++c) {
+      if (!f.fitted) items[c]->setForeground(Qt::darkGray);
+      grdDoigtes->setItem(r, c, items[c]);
+    }
+    if (f.fitted) {
+      const double d = f.after - f.target;
+      worst = std::max(worst, std::fabs(d));
+      squares += d * d;
+      ++fitted;
+    }
+  }
+
+  if (tune) {
+    grdTrous->setRowCount(static_cast<int>(s.holes.size()));
+    for (int r = 0; r < static_cast<int>(s.holes.size()); ++r) {
+      const HoleMove& h = s.holes[static_cast<std::size_t>(r)];
+      grdTrous->setItem(r, 0, cell(QString::number(h.hole), true));
+      grdTrous->setItem(r, 1, cell(fromUtf8(fixedText(h.position, 3, tk::decimalSeparator(), true)), true));
+      grdTrous->setItem(r, 2, cell(fromUtf8(fixedText(h.diameter, 3, tk::decimalSeparator(), true)), true));
+      grdTrous->setItem(r, 3, cell(fromUtf8(fixedText(h.height, 3, tk::decimalSeparator(), true)), true));
+    }
+  } else {
+    grdParametres->setRowCount(static_cast<int>(s.parameters.size()));
+    for (int r = 0; r < static_cast<int>(s.parameters.size()); ++r) {
+      const ParameterChange& p = s.parameters[static_cast<std::size_t>(r)];
+      grdParametres->setItem(r, 0, cell(fromUtf8(p.name), false));
+      grdParametres->setItem(r, 1, cell(programText(p.before), true));
+      grdParametres->setItem(r, 2, cell(programText(p.after), true));
+    }
+  }
+
+  // The figures of the file written, as the engine computes them, in place of the search's.
+  const char sep = tk::decimalSeparator();
+  if (fitted > 0) {
+    lblPire->setText(QStringLiteral("Pire écart : %1 cent").arg(fromUtf8(fixedText(worst, 4, sep))));
+    lblRms->setText(
+        QStringLiteral("Écart quadratique : %1 cent").arg(fromUtf8(fixedText(std::sqrt(squares / fitted), 4, sep))));
+  }
+  if (progress_) prgCalculs->setValue(std::min(prgCalculs->maximum(), static_cast<int>(progress_->evaluations)));
+  drawChart();
+}
+
+void frmAccord::drawChart() {
+  picEcarts->clear();
+  picEcarts->resetScale();
+  if (!summary_ || summary_->fingerings.empty()) {
+    picEcarts->text(240, 240,
+                    running() ? QStringLiteral("Recherche en cours : les écarts de chaque doigté, avant et après, "
+                                               "s'afficheront ici à la fin.")
+                              : QStringLiteral("Les écarts de chaque doigté, avant et après, s'afficheront ici "
+                                               "à la fin d'une recherche."),
+                    kGridColour.darker(150));
+    return;
+  }
+  const std::vector<TunedFingering>& fingerings = summary_->fingerings;
+  const CentsChart chart = centsChart(fingerings);
+  const char sep = tk::decimalSeparator();
+  const QFontMetrics fm(picEcarts->font());
+
+  auto tickText = [&](double t) {
+    return t == 0.0 ? QStringLiteral("0") : fromUtf8(fixedText(t, chart.tickDecimals, sep, true));
+  };
+  auto noteText = [&](const TunedFingering& f) {
+    return f.note.empty() ? QString::number(f.number) : fromUtf8(f.note);
+  };
+  int tickWidth = 0, noteWidth = 0;
+  for (double t : chart.ticks) tickWidth = std::max(tickWidth, fm.horizontalAdvance(tickText(t)));
+  for (const TunedFingering& f : fingerings) noteWidth = std::max(noteWidth, fm.horizontalAdvance(noteText(f)));
+  const ChartFrame frame = chartFrame(chart, picEcarts->width(), picEcarts->height(), tickWidth, noteWidth, fm.height());
+  if (!picEcarts->setScale(frame.left, frame.top, frame.right, frame.bottom)) return;
+  const double perPixelX = (frame.right - frame.left) / std::max(1, picEcarts->width());
+  const double perPixelY = (frame.top - frame.bottom) / std::max(1, picEcarts->height());
+
+  // The grid, each line labelled at its left.
+  picEcarts->setLineWidth(1);
+  picEcarts->setDotted(true);
+  for (double t : chart.ticks) {
+    if (t != 0.0) picEcarts->line(0, t, chart.slotCount, t, kGridColour);
+    const QString label = tickText(t);
+    picEcarts->text(-(fm.horizontalAdvance(label) + 6) * perPixelX, t + fm.height() / 2.0 * perPixelY, label);
+  }
+  picEcarts->setDotted(false);
+
+  // The bars; one cut at the edge of the chart shows a break near its end.
+  for (const ChartBar& b : chart.bars) {
+    picEcarts->filledBox(b.x1, 0, b.x2, b.y, b.after ? kAfterColour : kBeforeColour);
+    if (b.cut) {
+      const double at = b.y - std::copysign(4.0 * perPixelY, b.y);
+      picEcarts->setLineWidth(2);
+      picEcarts->line(b.x1, at, b.x2, at, picEcarts->background());
+      picEcarts->setLineWidth(1);
+    }
+  }
+  // The targets across their two bars, the zero axis over everything.
+  picEcarts->setLineWidth(2);
+  for (const ChartTarget& t : chart.targets) picEcarts->line(t.x1, t.y, t.x2, t.y, Qt::black);
+  picEcarts->setLineWidth(1);
+  picEcarts->line(0, 0, chart.slotCount, 0, Qt::black);
+
+  // The note names under their slots.
+  for (int k = 1; k <= chart.slotCount; ++k) {
+    if ((k - 1) % frame.labelEvery != 0) continue;
+    const QString label = noteText(fingerings[static_cast<std::size_t>(k - 1)]);
+    picEcarts->text(k - 0.5 - fm.horizontalAdvance(label) / 2.0 * perPixelX, -chart.range - 6 * perPixelY, label);
+  }
+
+  // The legend above the chart.
+  const double legendTop = frame.top - 6 * perPixelY;
+  double x = 0.0;
+  auto legend = [&](const QColor& colour, bool bar, const QString& text) {
+    const double box = (fm.height() - 4) * perPixelX;
+    const double boxTop = legendTop - 2 * perPixelY, boxBottom = legendTop - (fm.height() - 2) * perPixelY;
+    if (bar) {
+      picEcarts->filledBox(x, boxTop, x + box, boxBottom, colour);
+    } else {
+      picEcarts->setLineWidth(2);
+      picEcarts->line(x, (boxTop + boxBottom) / 2, x + box, (boxTop + boxBottom) / 2, colour);
+      picEcarts->setLineWidth(1);
+    }
+    picEcarts->text(x + box + 4 * perPixelX, legendTop, text);
+    x += box + (fm.horizontalAdvance(text) + 24) * perPixelX;
+  };
+  legend(kBeforeColour, true, QStringLiteral("Avant"));
+  legend(kAfterColour, true, QStringLiteral("Après"));
+  legend(Qt::black, false, mode_ == TunerMode::Tune ? QStringLiteral("Cible") : QStringLiteral("Mesure"));
+  picEcarts->text(x, legendTop, QStringLiteral("(écarts en cents)"));
+}
+
+void frmAccord::cmdOuvrir_Click() {
+  if (!summary_ || running()) return;
+  main_.openAnotherFile(fromLocal(summary_->file));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing
+
+void frmAccord::stopRunAndWait() {
+  if (!running()) return;
+  process_.terminate();
+  if (!process_.waitForFinished(kStopTimeoutMs)) {
+    process_.kill();
+    process_.waitForFinished(kStopTimeoutMs);
+  }
+}
+
+void frmAccord::closeEvent(QCloseEvent* event) {
+  // A search going on ends with the window, as Arrêter ends it: its best design is written.
+  closing_ = true;
+  stopRunAndWait();
+  event->accept();
+}
+
+frmAccord* showTuner(frmMibo& main, TunerMode mode) {
+  if (main.document().fichierSource.empty()) {
+    tk::messageBox(&main, QStringLiteral("Aucun instrument n'est ouvert : ouvrez d'abord un fichier avec « Ouvrir ... »."),
+                   tk::Buttons::Ok, tk::Icon::Exclamation, modeTitle(mode));
+    return nullptr;
+  }
+  frmAccord* w = showSingleWindow<frmAccord>(main, [&main, mode] { return new frmAccord(main, mode); });
+  if (!w->setMode(mode))
+    tk::messageBox(w, QStringLiteral("Une recherche est en cours : arrêtez-la ou attendez sa fin avant de changer de mode."),
+                   tk::Buttons::Ok, tk::Icon::Information, modeTitle(w->mode()));
+  return w;
+}
+
+}  // namespace miboedit
