@@ -31,7 +31,7 @@ struct EditHistory::Step {
     std::int16_t before, after;
   };
   struct TextCell {
-    std::uint8_t field;  // 1..5, as fingeringText
+    std::uint8_t field;  // from 1 to 5, as fingeringText
     std::int16_t row;
     std::string before, after;
   };

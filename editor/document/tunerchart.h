@@ -20,7 +20,7 @@ inline constexpr double kChartLargestRange = 100.0;  // cents
 inline constexpr double kBarGap = 0.12;              // of a slot, at each edge of the pair
 
 struct ChartBar {
-  int slot = 0;        // 1..slotCount
+  int slot = 0;        // from 1 to slotCount
   bool after = false;  // the "after" bar (right), or the "before" bar (left)
   double x1 = 0, x2 = 0;
   double y = 0;         // the bar runs from 0 to y

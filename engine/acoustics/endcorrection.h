@@ -14,7 +14,7 @@ inline double innerEndCorrection(double weight, double d, double D) {
 }
 
 inline double outerEndCorrection(double weight, double d) {
-  constexpr float kOuterEnd = 0.35f;  // 0.7 times the radius
+  constexpr float kOuterEnd = 0.35f;  // seven tenths of the radius
   return weight * kOuterEnd * d;
 }
 

@@ -20,8 +20,8 @@ double squaredMagnitude(Complex u) {
   return static_cast<double>(m) * m;
 }
 
-// The wavenumbers' losses take pi as 3.14159 (propag); the radiated power was written with
-// 3.1416. Each keeps its own value, since each fixes the digits of its results.
+// The wavenumbers' losses take pi as 3.14159 (propag); the radiated power was written with pi
+// as 3.1416. Each keeps its own value, since each fixes the digits of its results.
 constexpr float kPi = 3.1416f;
 
 }  // namespace
