@@ -12,10 +12,11 @@ namespace vexa {
 
 namespace {
 
-// Reciprocals of 0.012^2, 0.6 and 0.03, as single-precision values.
-constexpr float kGaussian = 6944.4443f;   // 6944.4443359375
-constexpr float kTanhScale = 1.6666666f;  // 1.6666666269302368
-constexpr float kFreedom = 33.333336f;    // 33.333335876464844
+// Reciprocals of the single-precision values of 0.012^2, 0.6 and 0.03, rounded to single
+// precision; as floats they hold exactly the multipliers of the satisfaction formulas.
+constexpr float kGaussian = 6944.4443f;
+constexpr float kTanhScale = 1.6666666f;
+constexpr float kFreedom = 33.333336f;
 
 float gaussianScore(float deviation) {
   const double d = deviation;

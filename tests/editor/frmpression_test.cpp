@@ -70,7 +70,7 @@ TEST_F(PressureView, ListsRecordsAndFollowsTheMaximum) {
   settle();
   EXPECT_EQ(open(), w);
   EXPECT_EQ(lines(w), QStringList{"0,0125\t        12,5"});
-  EXPECT_EQ(w->pressionMax, 12.0f);  // 12.5: the half goes to the even neighbour
+  EXPECT_EQ(w->pressionMax, 12.0f);  // twelve and a half: the half goes to the even neighbour
   w->Form_Activate();
   EXPECT_EQ(w->lstPression->count(), 1);
 }

@@ -31,7 +31,7 @@ std::unique_ptr<Model> prepared(const InstrumentText& t) {
 double cents(double a, double b) { return 1200.0 * std::log2(a / b); }
 
 // A plain lossless cylinder (no wall losses, uniform temperature, no mouthpiece terms) has the
-// input impedance j Z0 tan(k L') with an open lower end (L' including the end correction
+// input impedance j Z0 tan(k L') with an open lower end (L' including the end correction of
 // 0.35 D) and -j Z0 / tan(k L) with a closed one: the crossings of the sweep must land on the
 // zeros and the poles of these formulas.
 TEST(ResonancePass, LosslessCylinderCrossingsFollowTheTangentFormula) {

@@ -144,7 +144,8 @@ TEST(PressureFile, MaximumFollowsTheRecordsRoundedHalfToEven) {
   }
   EXPECT_DOUBLE_EQ(pressurePlotTop(readPressure(text)), 4.8);
 
-  // 2.5 gives 2; then 2.4 is above 2 and keeps 2; 0.5 first gives 0 (half to even).
+  // The maximum is rounded half to even: a first value of two and a half gives two, and a later
+  // smaller value above two keeps it; one half alone gives zero.
   EXPECT_EQ(readPressure("0 2.5\n0 2.4\n").pressionMax, 2.0f);
   const PressureProfile small = readPressure("0 0.5\n1 0.25\n");
   EXPECT_EQ(small.pressionMax, 0.0f);
@@ -254,7 +255,7 @@ TEST(ImpedanceFile, VerticalFactorsAndScale) {
   EXPECT_EQ(scale.e, 2.0);
   EXPECT_EQ(scale.f, 4.0);
   EXPECT_EQ(scale.B, -32767);
-  EXPECT_EQ(scale.T, 16384);  // 16383.75
+  EXPECT_EQ(scale.T, 16384);  // 65535 / 4 = 16383.75, rounded up
 
   // A curve entirely above zero (a run stopped before its first resonance): both ends are
   // divided by f, so the scale runs upwards and holds the curve.
