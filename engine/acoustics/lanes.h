@@ -207,14 +207,19 @@ MIBO_LANES Pack certainSingle(Pack value, Pack bound, Mask& flagged) {
 // a rounding for each product, with room to spare.
 constexpr double kExponentialBound = 0x1p-45;
 
-// e^{x + jy} rounded to single precision, with the bits the library's exp, cos and sin give.
-MIBO_LANES ComplexPack singleExponential(const ComplexPack& z, Mask& flagged) {
+// e^{x + jy} unrounded; its parts lie within kExponentialBound of the library's.
+MIBO_LANES ComplexPack unroundedExponential(const ComplexPack& z, Mask& flagged) {
   const Pack m = exponentialOf(z.re, flagged);
   Pack s, c;
   sineAndCosineOf(z.im, s, c, flagged);
-  const Pack re = m * c, im = m * s;
-  return {certainSingle(re, magnitudeOf(re) * kExponentialBound, flagged),
-          certainSingle(im, magnitudeOf(im) * kExponentialBound, flagged)};
+  return {m * c, m * s};
+}
+
+// e^{x + jy} rounded to single precision, with the bits the library's exp, cos and sin give.
+MIBO_LANES ComplexPack singleExponential(const ComplexPack& z, Mask& flagged) {
+  const ComplexPack e = unroundedExponential(z, flagged);
+  return {certainSingle(e.re, magnitudeOf(e.re) * kExponentialBound, flagged),
+          certainSingle(e.im, magnitudeOf(e.im) * kExponentialBound, flagged)};
 }
 
 }  // namespace vexa::lanes

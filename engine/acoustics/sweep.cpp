@@ -46,14 +46,6 @@ MIBO_LANES ComplexPack wavenumbers(const SegmentPropagation& s, Pack W, Pack sca
   return lanes::single(ComplexPack{re, im});
 }
 
-// e^{x + jy} unrounded; its parts lie within kExponentialBound of the library's.
-MIBO_LANES ComplexPack unroundedExponential(const ComplexPack& z, Mask& flagged) {
-  const Pack m = lanes::exponentialOf(z.re, flagged);
-  Pack s, c;
-  lanes::sineAndCosineOf(z.im, s, c, flagged);
-  return {m * c, m * s};
-}
-
 // The product e R of an unrounded exponential and a double complex, rounded to single
 // precision when certain.
 MIBO_LANES ComplexPack singleProduct(const ComplexPack& e, const ComplexPack& R, Mask& flagged) {
@@ -126,7 +118,7 @@ MIBO_LANES ComplexPack singleProduct(const ComplexPack& e, const ComplexPack& R,
       const ComplexPack Qe = {cons1 * (1.0 + t.re) + jk.re, cons1 * t.im + jk.im};
       const ComplexPack q = divide<true>(packOf(cons1, 0.0), Qe, flagged);
       const ComplexPack Rend = {reflectionScale * (1.0 - q.re) - 1.0, reflectionScale * -q.im};
-      BS = singleProduct(unroundedExponential(t, flagged), Rend, flagged);
+      BS = singleProduct(lanes::unroundedExponential(t, flagged), Rend, flagged);
     }
 
     for (int i = 1; i <= n; ++i) {
