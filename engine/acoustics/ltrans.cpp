@@ -24,12 +24,6 @@
 
 namespace vexa {
 
-namespace {
-
-constexpr float kNoCoupling = 1.0e-5f;  // below this coupling modulus the bore is seen alone
-
-}  // namespace
-
 void ltrans(int NTROU, const Holes& holes, float CEXT, const Bore& bore, float RHOA, float W,
             float MA, float KA, float EXC1, float EXC2, Waves& waves, float& ZRV, float& ZIM) {
   // Lower end, segment 1: a unit wave arrives at x = LSEG(1).

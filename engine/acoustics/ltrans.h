@@ -5,6 +5,9 @@
 
 namespace vexa {
 
+// Below this coupling modulus EXC1 the bore is seen alone: no coupling factor, no reed.
+inline constexpr float kNoCoupling = 1.0e-5f;
+
 // Marches from the lower end (segment 1) up to the mouthpiece (segment NTROU + 1). Reads
 // waves.KC, the hole states, corrected chimney lengths, sections and tapers; writes waves.AS,
 // BS (segments), AT, BT (chimneys), PIN and UIN (pressure and flow entering the bore at the

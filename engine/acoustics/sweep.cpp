@@ -27,8 +27,6 @@ using lanes::Mask;
 using lanes::Pack;
 using lanes::splat;
 
-constexpr float kNoCoupling = 1.0e-5f;  // as in ltrans
-
 // Junction i: hole i between segment i (below) and segment i + 1 (above).
 struct Junction {
   double consUp, lengthUp, sectionUp;  // segment i + 1
