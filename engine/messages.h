@@ -59,11 +59,6 @@ class Messages {
   }
   int size() const { return count_; }
   const Message& operator()(int k) const { return items_(k); }
-  bool contains(MessageKind kind) const {
-    for (int k = 1; k <= count_; ++k)
-      if (items_(k).kind == kind) return true;
-    return false;
-  }
 
  private:
   Table<Message, capacity> items_;
