@@ -6,15 +6,8 @@
 set -uo pipefail
 root=$(cd "$1" && pwd) source=$2 version=$3
 shift 3
-programs=()
-for p in "$@"; do [ -n "$p" ] && programs+=("$p"); done
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-is_program() { [[ " ${programs[*]} " == *" $1 "* ]]; }
+# shellcheck source=installed_checks.sh
+source "$(dirname "$0")/installed_checks.sh" "$@"
 
 [ -d "$root" ] || { echo "FAIL: no installation under $root"; exit 1; }
 [ ${#programs[@]} -gt 0 ] || fail "no program to check"

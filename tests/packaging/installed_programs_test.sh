@@ -6,15 +6,8 @@
 set -uo pipefail
 root=$(cd "$1" && pwd) version=$2
 shift 2
-programs=()
-for p in "$@"; do [ -n "$p" ] && programs+=("$p"); done
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-is_program() { [[ " ${programs[*]} " == *" $1 "* ]]; }
+# shellcheck source=installed_checks.sh
+source "$(dirname "$0")/installed_checks.sh" "$@"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -30,6 +23,16 @@ run() {
   status=$?
   out=$(cat "$scratch/out")
   err=$(cat "$scratch/err")
+}
+
+# compute FOLDER EXAMPLE ANSWER: an installed example copied as mibo25.dat into a new scratch
+# FOLDER and computed there by vexa4, given ANSWER to its question then Enter; its console
+# output goes to FOLDER/console.txt, its status to $status.
+compute() {
+  mkdir -p "$scratch/$1"
+  cp "$examples/$2" "$scratch/$1/mibo25.dat"
+  (cd "$scratch/$1" && printf '%s\n\n' "$3" | "$root/bin/vexa4" > console.txt 2>&1)
+  status=$?
 }
 
 # --version and --help: status 0, nothing on standard error, and no window (there is no
@@ -73,10 +76,7 @@ mibo25.dat|argument inattendu « mibo25.dat »
 CASES
 
   # An installed example computed in a scratch folder, every fingering: answer 0, then Enter.
-  mkdir -p "$scratch/all"
-  cp "$examples/clarinette.dat" "$scratch/all/mibo25.dat"
-  (cd "$scratch/all" && printf '0\n\n' | "$root/bin/vexa4" > console.txt 2>&1)
-  status=$?
+  compute all clarinette.dat 0
   [ "$status" -eq 0 ] || fail "vexa4 on clarinette.dat, every fingering: status $status"
   question=" donner le no du doigte que vous voulez calculer:  "
   [ "$(head -n 1 "$scratch/all/console.txt")" = "$question" ] ||
@@ -99,10 +99,7 @@ CASES
   done
 
   # One fingering: answer 1.
-  mkdir -p "$scratch/one"
-  cp "$examples/saxophone.dat" "$scratch/one/mibo25.dat"
-  (cd "$scratch/one" && printf '1\n\n' | "$root/bin/vexa4" > console.txt 2>&1)
-  status=$?
+  compute one saxophone.dat 1
   [ "$status" -eq 0 ] || fail "vexa4 on saxophone.dat, fingering 1: status $status"
   [ "$(wc -l < "$scratch/one/zim.out")" -eq 300 ] || fail "zim.out of fingering 1 is not 300 lines"
   [ -s "$scratch/one/press.out" ] || fail "press.out of fingering 1 is empty"
