@@ -75,7 +75,11 @@ QTableWidgetItem* cell(const QString& text, bool number) {
   return item;
 }
 
-QString cents(double v) { return fromUtf8(fixedText(v, 3, tk::decimalSeparator(), true)); }
+// A change or a deviation of the tables: signed, three decimals ("+1,250").
+QString signedValue(double v) { return fromUtf8(fixedText(v, 3, tk::decimalSeparator(), true)); }
+
+const QString kNoFileOpen =
+    QStringLiteral("Aucun instrument n'est ouvert : ouvrez d'abord un fichier avec « Ouvrir ... ».");
 
 // A value as miboaccord wrote it ("0.021157146"), with the user's decimal separator.
 QString programText(const std::string& text) {
@@ -341,8 +345,7 @@ void frmAccord::cmdLancer_Click() {
   if (running()) return;
   Document& doc = main_.document();
   if (doc.fichierSource.empty()) {
-    tk::messageBox(this, QStringLiteral("Aucun instrument n'est ouvert : ouvrez d'abord un fichier avec « Ouvrir ... »."),
-                   tk::Buttons::Ok, tk::Icon::Exclamation, title());
+    tk::messageBox(this, kNoFileOpen, tk::Buttons::Ok, tk::Icon::Exclamation, title());
     return;
   }
   const std::string output = tunedFileName(doc.fichierSource, mode_);
@@ -488,9 +491,13 @@ void frmAccord::showSummary() {
   int fitted = 0;
   for (int r = 0; r < static_cast<int>(s.fingerings.size()); ++r) {
     const TunedFingering& f = s.fingerings[static_cast<std::size_t>(r)];
-    QTableWidgetItem* items[] = {cell(QString::number(f.number), true), cell(fromUtf8(f.note), false),
-                                 cell(cents(f.before), true),          cell(cents(f.after), true),
-                                 cell(cents(f.target), true),          cell(f.fitted ? QStringLiteral("oui") : QStringLiteral("non"), false)};
+    QTableWidgetItem* items[] = {
+        cell(QString::number(f.number), true),
+        cell(fromUtf8(f.note), false),
+        cell(signedValue(f.before), true),
+        cell(signedValue(f.after), true),
+        cell(signedValue(f.target), true),
+        cell(f.fitted ? QStringLiteral("oui") : QStringLiteral("non"), false)};
     for (int c = 0; c < 6; ++c) {
       if (!f.fitted) items[c]->setForeground(Qt::darkGray);
       grdDoigtes->setItem(r, c, items[c]);
@@ -508,9 +515,9 @@ void frmAccord::showSummary() {
     for (int r = 0; r < static_cast<int>(s.holes.size()); ++r) {
       const HoleMove& h = s.holes[static_cast<std::size_t>(r)];
       grdTrous->setItem(r, 0, cell(QString::number(h.hole), true));
-      grdTrous->setItem(r, 1, cell(fromUtf8(fixedText(h.position, 3, tk::decimalSeparator(), true)), true));
-      grdTrous->setItem(r, 2, cell(fromUtf8(fixedText(h.diameter, 3, tk::decimalSeparator(), true)), true));
-      grdTrous->setItem(r, 3, cell(fromUtf8(fixedText(h.height, 3, tk::decimalSeparator(), true)), true));
+      grdTrous->setItem(r, 1, cell(signedValue(h.position), true));
+      grdTrous->setItem(r, 2, cell(signedValue(h.diameter), true));
+      grdTrous->setItem(r, 3, cell(signedValue(h.height), true));
     }
   } else {
     grdParametres->setRowCount(static_cast<int>(s.parameters.size()));
@@ -645,8 +652,7 @@ void frmAccord::closeEvent(QCloseEvent* event) {
 
 frmAccord* showTuner(frmMibo& main, TunerMode mode) {
   if (main.document().fichierSource.empty()) {
-    tk::messageBox(&main, QStringLiteral("Aucun instrument n'est ouvert : ouvrez d'abord un fichier avec « Ouvrir ... »."),
-                   tk::Buttons::Ok, tk::Icon::Exclamation, modeTitle(mode));
+    tk::messageBox(&main, kNoFileOpen, tk::Buttons::Ok, tk::Icon::Exclamation, modeTitle(mode));
     return nullptr;
   }
   frmAccord* w = showSingleWindow<frmAccord>(main, [&main, mode] { return new frmAccord(main, mode); });

@@ -366,39 +366,30 @@ void frmDoigtes::cmdSuppr_Click() {
 }
 
 void frmDoigtes::txtTess_Change(int k) {
-  const int f = premier + k - 1;
-  if (f > dernier || k < 1 || k >= static_cast<int>(txtTess.size())) return;
-  QLineEdit* box = txtTess[static_cast<std::size_t>(k)];
-  const std::string problem = noteNameProblem(box->text().toStdString());
-  if (!problem.empty()) {
-    tk::messageBox(this, fromText(problem));
-    // Nothing is stored: the box shows the name that is kept, and keeps the focus.
-    box->setText(fromText(doc().NOTE(f)));
-    box->setFocus();
-    return;
-  }
-  storeText(f, 1, box->text().toStdString(), "la modification de la note du doigté de rang ",
-            "note ");
+  textTyped(
+      txtTess, k, 1, [](std::string_view text, int) { return noteNameProblem(text); },
+      "la modification de la note du doigté de rang ", "note ");
 }
 
 void frmDoigtes::txtDegre_Change(int k) {
-  const int f = premier + k - 1;
-  if (f > dernier || k < 1 || k >= static_cast<int>(txtDegre.size())) return;
-  QLineEdit* box = txtDegre[static_cast<std::size_t>(k)];
-  const std::string problem = degreeProblem(box->text().toStdString(), f);
-  if (!problem.empty()) {
-    tk::messageBox(this, fromText(problem));
-    // Nothing is stored: the box shows the degree that is kept, and keeps the focus.
-    box->setText(fromText(doc().IDEGRE(f)));
-    box->setFocus();
-    return;
-  }
-  storeText(f, 4, box->text().toStdString(), "la modification du degré du doigté de rang ",
+  textTyped(txtDegre, k, 4, degreeProblem, "la modification du degré du doigté de rang ",
             "degree ");
 }
 
-void frmDoigtes::storeText(int f, int field, const std::string& text, const std::string& what,
-                           const std::string& key) {
+void frmDoigtes::textTyped(const std::vector<QLineEdit*>& boxes, int k, int field,
+                           std::string (*problemOf)(std::string_view text, int fingering),
+                           const std::string& what, const std::string& key) {
+  const int f = premier + k - 1;
+  if (f > dernier || k < 1 || k >= static_cast<int>(boxes.size())) return;
+  QLineEdit* box = boxes[static_cast<std::size_t>(k)];
+  const std::string text = box->text().toStdString();
+  if (const std::string problem = problemOf(text, f); !problem.empty()) {
+    tk::messageBox(this, fromText(problem));
+    // Nothing is stored: the box shows the text that is kept, and keeps the focus.
+    box->setText(fromText(fingeringText(doc(), f, field)));
+    box->setFocus();
+    return;
+  }
   if (fingeringText(doc(), f, field) == text) return;
   main_.applyEdit(
       what + std::to_string(f),

@@ -18,6 +18,8 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "document.h"
@@ -109,10 +111,13 @@ class frmDoigtes : public QWidget {
   void rebuildChart();  // the chart from the tables, on the page premier..dernier
   void removeCopies();  // removes every run-time copy, keeping the templates
   void showCounts();    // the three tessitura boxes from the tables
-  // A text or a count typed in a box, as one edit of the document; the characters typed in one
-  // box in a row make one step of the history.
-  void storeText(int f, int field, const std::string& text, const std::string& what,
-                 const std::string& key);
+  // A text typed in box k of `boxes` (field 1 the note name, 4 the degree) or a count typed in
+  // its box, as one edit of the document; the characters typed in one box in a row make one step
+  // of the history. A text that `problemOf` refuses is not stored: its message is shown and the
+  // box shows the kept text again, keeping the focus.
+  void textTyped(const std::vector<QLineEdit*>& boxes, int k, int field,
+                 std::string (*problemOf)(std::string_view text, int fingering),
+                 const std::string& what, const std::string& key);
   void storeCount(std::int16_t Document::*count, std::int16_t value, const char* name);
   // After a change of the document made elsewhere: the chart again, so that every circle
   // stands for the hole it shows, on the same page as far as the fingerings allow.

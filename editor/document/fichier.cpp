@@ -188,14 +188,20 @@ std::string unreadableTextMessage(int fingering, int field, const std::string& t
          ". Corrigez-le dans la table des doigtés ; rien n'a été enregistré.";
 }
 
-// A fingering text as a save writes it and a load reads it back: line ends become blanks (a row
-// is one line), characters the source's encoding lacks become "?", and the padding blanks after
-// a note name and the blanks after the degree (the end of the row's text item) are dropped.
-std::string textAsReadBack(const std::string& text, int field, TextEncoding encoding) {
+// A text of one line of the file as a save writes it and a load reads it back: line ends become
+// blanks, characters the source's encoding lacks become "?".
+std::string lineAsReadBack(const std::string& text, TextEncoding encoding) {
   std::string t = text;
   for (char& c : t)
     if (c == '\r' || c == '\n') c = ' ';
-  t = decodeText(encodeText(t, encoding));
+  return decodeText(encodeText(t, encoding));
+}
+
+// A fingering text as a save writes it and a load reads it back: as lineAsReadBack (a row is one
+// line), and the padding blanks after a note name and the blanks after the degree (the end of
+// the row's text item) are dropped.
+std::string textAsReadBack(const std::string& text, int field, TextEncoding encoding) {
+  std::string t = lineAsReadBack(text, encoding);
   if (field == 1 || field == 4)
     while (!t.empty() && (t.back() == ' ' || (field == 4 && t.back() == '\t'))) t.pop_back();
   return t;
@@ -254,10 +260,7 @@ bool sameCountsAndNumbers(const Document& a, const Document& b) {
 }  // namespace
 
 bool readsBackAs(const Document& saved, const Document& reread) {
-  std::string name = saved.nomInstrument;
-  for (char& c : name)
-    if (c == '\r' || c == '\n') c = ' ';
-  if (decodeText(encodeText(name, saved.encoding)) != reread.nomInstrument) return false;
+  if (lineAsReadBack(saved.nomInstrument, saved.encoding) != reread.nomInstrument) return false;
   return sameCountsAndNumbers(saved, reread) && fingeringTextDifference(saved, reread).empty();
 }
 

@@ -38,6 +38,7 @@ struct EditHistory::Step {
   struct Counts {
     std::int16_t NTROU = 0, NTESS = 0, NTESSG = 0, NTESSB = 0;
     std::string nomInstrument;
+    bool operator==(const Counts&) const = default;
   };
 
   std::string what;
@@ -78,10 +79,7 @@ struct EditHistory::Step {
   }
 
   bool changesNothing() const {
-    const bool sameCounts = before.NTROU == after.NTROU && before.NTESS == after.NTESS &&
-                            before.NTESSG == after.NTESSG && before.NTESSB == after.NTESSB &&
-                            before.nomInstrument == after.nomInstrument;
-    return sameCounts && floats.empty() && states.empty() && texts.empty();
+    return before == after && floats.empty() && states.empty() && texts.empty();
   }
 
   // Puts the cells as they were before the step (backwards) or after it.
@@ -143,20 +141,15 @@ std::string EditHistory::redoText() const {
   return undone_.empty() ? "Rétablir" : "Rétablir " + undone_.back().what;
 }
 
-bool EditHistory::undo(Document& doc) {
-  if (done_.empty()) return false;
-  done_.back().putBack(doc, true);
-  undone_.push_back(std::move(done_.back()));
-  done_.pop_back();
-  lastWasRecord_ = false;
-  return true;
-}
+bool EditHistory::undo(Document& doc) { return replay(doc, done_, undone_, true); }
+bool EditHistory::redo(Document& doc) { return replay(doc, undone_, done_, false); }
 
-bool EditHistory::redo(Document& doc) {
-  if (undone_.empty()) return false;
-  undone_.back().putBack(doc, false);
-  done_.push_back(std::move(undone_.back()));
-  undone_.pop_back();
+bool EditHistory::replay(Document& doc, std::vector<Step>& from, std::vector<Step>& to,
+                         bool backwards) {
+  if (from.empty()) return false;
+  from.back().putBack(doc, backwards);
+  to.push_back(std::move(from.back()));
+  from.pop_back();
   lastWasRecord_ = false;
   return true;
 }

@@ -63,6 +63,10 @@ class EditHistory {
 
  private:
   struct Step;
+  // Puts the last step of `from` back on the document (backwards: as it was before the step)
+  // and moves it to `to`; false when `from` is empty.
+  bool replay(Document& doc, std::vector<Step>& from, std::vector<Step>& to, bool backwards);
+
   std::vector<Step> done_;    // oldest first; the last one is undone next
   std::vector<Step> undone_;  // the last one is redone next
   bool lastWasRecord_ = false;

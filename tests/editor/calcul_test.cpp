@@ -34,11 +34,7 @@ class RunningTheEngine : public testing::WindowTest {
     WindowTest::SetUp();
     showMain();
   }
-  void installEngine() {
-    const fs::path engine = dir_ / engineProgramName().toStdString();
-    fs::copy_file(VEXA4_PATH, engine, fs::copy_options::overwrite_existing);
-    fs::permissions(engine, fs::perms::owner_all, fs::perm_options::add);
-  }
+  void installEngine() { installProgram(VEXA4_PATH, engineProgramName().toStdString()); }
   void openExample(const char* name) {
     const fs::path p = fs::path(MIBO_SOURCE_DIR) / "examples" / name;
     ASSERT_TRUE(main_->ouvrirFichier(QString::fromStdString(p.string())));
@@ -63,12 +59,6 @@ class RunningTheEngine : public testing::WindowTest {
         << c->text().toStdString();
     answer(c, QString());
     ASSERT_TRUE(waitFor([c] { return c->finished(); }));
-  }
-  static void screenshot(QWidget* w, const char* name) {
-    const QByteArray dir = qgetenv("MIBO_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    fs::create_directories(dir.toStdString());
-    w->grab().save(QString::fromUtf8(dir) + '/' + QLatin1String(name));
   }
   static int lineCount(const fs::path& p) {
     std::ifstream in(p);

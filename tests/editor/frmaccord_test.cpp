@@ -37,11 +37,7 @@ class TuningDialog : public testing::WindowTest {
     showMain();
   }
   // The program in the start folder, where the dialog looks first.
-  void installTuner() {
-    const fs::path tuner = dir_ / tunerProgramName();
-    fs::copy_file(MIBOACCORD_PATH, tuner, fs::copy_options::overwrite_existing);
-    fs::permissions(tuner, fs::perms::owner_all, fs::perm_options::add);
-  }
+  void installTuner() { installProgram(MIBOACCORD_PATH, tunerProgramName()); }
   frmAccord* open(QAction* command) {
     command->trigger();
     settle();
@@ -71,12 +67,6 @@ class TuningDialog : public testing::WindowTest {
     for (const Primitive& q : p->drawn())
       if (q.kind == kind) out.push_back(q);
     return out;
-  }
-  static void screenshot(QWidget* w, const char* name) {
-    const QByteArray dir = qgetenv("MIBO_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    fs::create_directories(dir.toStdString());
-    w->grab().save(QString::fromUtf8(dir) + '/' + QLatin1String(name));
   }
   // Every table value as the engine gave it (3 decimals) against the chart's bars, which stand
   // in table order, before left of after.

@@ -66,6 +66,23 @@ class WindowTest : public UiTest {
     return openWindowOf<W>(*main_);
   }
 
+  // Puts a runnable copy of the built program `built` in the start folder, where the editor looks
+  // first, as `name`.
+  void installProgram(const std::filesystem::path& built, const std::string& name) {
+    const auto program = dir_ / name;
+    std::filesystem::copy_file(built, program, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+  }
+
+  // Saves a picture of `w` as <MIBO_SCREENSHOT_DIR>/<name> when that variable is set.
+  static void screenshot(QWidget* w, const char* name) {
+    const QByteArray dir = qgetenv("MIBO_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    std::filesystem::create_directories(dir.toStdString());
+    w->grab().save(QString::fromUtf8(dir) + '/' + QLatin1String(name));
+  }
+
   // Writes a file of the scratch folder (the start folder, where the result views read).
   void write(const std::string& name, const std::string& text) {
     std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
