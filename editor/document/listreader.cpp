@@ -60,9 +60,15 @@ bool parseFloat(std::string_view text, float& value) { return parseReal(text, va
 bool readFileBytes(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
-  bytes = std::move(data);
+  // A read that fails under the stream (a folder opens, then refuses to be read) throws from the
+  // buffer whatever the stream's exception mask: it counts as a file that cannot be read.
+  try {
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    bytes = std::move(data);
+  } catch (const std::ios_base::failure&) {
+    return false;
+  }
   return true;
 }
 

@@ -360,6 +360,10 @@ TEST_F(InstrumentFile, FailedLoadLeavesTheDocumentAsItWas) {
   }
   EXPECT_FALSE(chargerFichier(d, (dir_ / "missing.dat").string()).ok);
   expectSameInstrument(d, before, "missing");
+  // A folder opens as a stream and then fails on its first read.
+  fs::create_directory(dir_ / "folder.dat");
+  EXPECT_FALSE(chargerFichier(d, (dir_ / "folder.dat").string()).ok);
+  expectSameInstrument(d, before, "folder");
 }
 
 TEST_F(InstrumentFile, EncodingAndLineEndsOfTheSourceAreKept) {

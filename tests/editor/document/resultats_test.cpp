@@ -128,6 +128,15 @@ TEST(IntonationFile, MissingFile) {
   EXPECT_NE(j.status.message.find("introuvable"), std::string::npos);
 }
 
+// A folder where a result file should be opens as a stream, then fails on its first read: each
+// reader reports the file as not found instead of stopping the program.
+TEST(ResultFiles, AFolderInPlaceOfTheFileReadsAsMissing) {
+  const std::string folder = miboedit::testing::sourceDir().string();
+  EXPECT_FALSE(readIntonationFile(folder).status.opened);
+  EXPECT_FALSE(readPressureFile(folder).status.opened);
+  EXPECT_FALSE(readImpedanceFile(folder).status.opened);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Pressure profile
 
