@@ -396,7 +396,12 @@ void frmAccord::cmdLancer_Click() {
   enableChoices(false);
   drawChart();
   lblEtat->setText(QStringLiteral("Recherche en cours ..."));
-  prgCalculs->setRange(0, std::max(1, txtBudget->text().trimmed().toInt()));
+  // The bar runs to the budget as the arguments give it ("2e4" typed is 20000 there).
+  const auto budget = std::find(arguments.begin(), arguments.end(), "--budget");
+  prgCalculs->setRange(0, 
+                          budget != arguments.end() && budget + 1 != arguments.end()
+                              ? std::max(1, std::stoi(*(budget + 1)))
+                              : 1);
 }
 
 void frmAccord::cmdArreter_Click() {

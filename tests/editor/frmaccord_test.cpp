@@ -226,10 +226,11 @@ TEST_F(TuningDialog, StoppingALongSearchWritesItsBestDesign) {
   // A global stage that has work to do: a tolerance the local stage cannot reach.
   w->chkGlobal->setChecked(true);
   w->txtTolerance->setText("0.000001");
-  w->txtBudget->setText("1000000");
+  w->txtBudget->setText("1e6");
   const int before = w->runsEnded();
   QTest::mouseClick(w->cmdLancer, Qt::LeftButton);
   ASSERT_TRUE(w->running());
+  EXPECT_EQ(w->prgCalculs->maximum(), 1000000);  // the budget as the program reads it, from the start
   EXPECT_FALSE(w->cmdLancer->isEnabled());
   EXPECT_TRUE(w->cmdArreter->isEnabled());
   EXPECT_FALSE(w->fraVariables->isEnabled());
