@@ -17,7 +17,15 @@ constexpr double kBend = 1.0e-3;
 
 std::string holeText(int j) { return "du trou " + std::to_string(j); }
 
+constexpr float vexa::Excitation::*kExcitation[] = {
+    &vexa::Excitation::EXC1, &vexa::Excitation::EXC2, &vexa::Excitation::EXC3, &vexa::Excitation::EXC4,
+    &vexa::Excitation::EXC5, &vexa::Excitation::EXC6, &vexa::Excitation::EXC7, &vexa::Excitation::EXC8,
+    &vexa::Excitation::EXC9, &vexa::Excitation::EXC10, &vexa::Excitation::EXC11};
+
 }  // namespace
+
+float& excitation(vexa::Excitation& e, int k) { return e.*kExcitation[k - 1]; }
+float excitation(const vexa::Excitation& e, int k) { return e.*kExcitation[k - 1]; }
 
 std::string describe(const Variable& v) {
   switch (v.kind) {
@@ -49,9 +57,7 @@ DesignSpace::DesignSpace(const Instrument& instrument, std::vector<Variable> var
     d.DLTROU[j] = m.holes.DLTROU(j);
     d.HTROU[j] = m.holes.HTROU(j);
   }
-  const vexa::Excitation& e = m.exc;
-  d.EXC = {0.0f,   e.EXC1, e.EXC2, e.EXC3, e.EXC4,  e.EXC5,
-           e.EXC6, e.EXC7, e.EXC8, e.EXC9, e.EXC10, e.EXC11};
+  for (int k = 1; k <= 11; ++k) d.EXC[static_cast<std::size_t>(k)] = excitation(m.exc, k);
 }
 
 void DesignSpace::designAt(const double* x, Design& d) const {
@@ -268,10 +274,7 @@ void DesignSpace::apply(const Design& d, vexa::Model& m) const {
     m.holes.DLTROU(j) = d.DLTROU[j];
     m.holes.HTROU(j) = d.HTROU[j];
   }
-  vexa::Excitation& e = m.exc;
-  float* exc[] = {&e.EXC1, &e.EXC2, &e.EXC3, &e.EXC4, &e.EXC5, &e.EXC6,
-                  &e.EXC7, &e.EXC8, &e.EXC9, &e.EXC10, &e.EXC11};
-  for (int k = 1; k <= 11; ++k) *exc[k - 1] = d.EXC[static_cast<std::size_t>(k)];
+  for (int k = 1; k <= 11; ++k) excitation(m.exc, k) = d.EXC[static_cast<std::size_t>(k)];
 }
 
 void DesignSpace::apply(const Design& d, miboedit::Document& doc) const {

@@ -50,6 +50,10 @@ struct Limits {
   double lengthRange = 30.0e-3;     // the bore length likewise
 };
 
+// The mouthpiece parameter EXCk of the engine's model, k from 1 to 11.
+float& excitation(vexa::Excitation& e, int k);
+float excitation(const vexa::Excitation& e, int k);
+
 // The dimensions of one design, as the file will hold them (single precision).
 struct Design {
   std::vector<float> LSEG, D0SEG, DLSEG;   // segments 1..n + 1 (index 0 unused)

@@ -23,10 +23,7 @@ float excitation(const std::string& path, int k) {
   vexa::Model m;
   std::ifstream in(path);
   EXPECT_TRUE(vexa::readInstrument(in, path, m).ok);
-  const vexa::Excitation& e = m.exc;
-  const float values[] = {0.0f, e.EXC1, e.EXC2, e.EXC3, e.EXC4, e.EXC5, e.EXC6,
-                          e.EXC7, e.EXC8, e.EXC9, e.EXC10, e.EXC11};
-  return values[k];
+  return accord::excitation(m.exc, k);
 }
 
 // A copy of `instrument` with EXCk set as given, written through the tuner's own output.
