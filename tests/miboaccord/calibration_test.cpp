@@ -56,7 +56,7 @@ void withMeasures(const std::string& instrument, const std::string& copy, const 
     doc.JMES(static_cast<int>(i)) = text.str();
   }
   std::string merged, reason;
-  ASSERT_TRUE(miboedit::mergedText(doc, testing::readText(instrument), merged, reason)) << reason;
+  ASSERT_TRUE(miboedit::mergedText(doc, testing::readFile(instrument), merged, reason)) << reason;
   std::ofstream(copy, std::ios::binary) << merged;
 }
 
@@ -99,7 +99,7 @@ TEST(Calibration, FindsBackTheSideEmbouchureFactorsThatMadeTheMeasures) {
   ASSERT_EQ(after.size(), truth.size() - 1);
   for (std::size_t k = 0; k < after.size(); ++k) EXPECT_NEAR(after[k], truth[k + 1].cents, 0.02) << "fingering " << k + 1;
   // Only the line of mouthpiece values changed.
-  std::istringstream a(testing::readText(settings.instrument)), b(testing::readText(settings.output));
+  std::istringstream a(testing::readFile(settings.instrument)), b(testing::readFile(settings.output));
   std::string la, lb;
   int differing = 0;
   while (std::getline(a, la) && std::getline(b, lb)) differing += la != lb;
