@@ -2,6 +2,7 @@
 // Helpers of the tuner's tests: a scratch folder, the examples, detuned copies of them, and the
 // built engine run over all fingerings of a file.
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -10,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "console.h"
 #include "design.h"
 #include "engine/engine_runner.h"
+#include "options.h"
 #include "output.h"
 
 namespace accord::testing {
@@ -35,6 +38,24 @@ class ScratchFolder {
  private:
   std::filesystem::path path_;
 };
+
+// How a run of miboaccord ended: its exit status, its standard output and its standard error.
+struct Finished {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs tune or calibrate with `settings` on a console that writes into strings.
+inline Finished runOnConsole(int (*run)(const Settings&, Console&, const std::atomic<bool>*), const Settings& settings,
+                             const std::atomic<bool>* stop = nullptr) {
+  std::ostringstream out, err;
+  Console console(out, err, false);
+  Finished f;
+  f.status = run(settings, console, stop);
+  f.out = out.str();
+  f.err = err.str();
+  return f;
+}
 
 inline std::string example(const std::string& name) {
   return std::string(MIBO_SOURCE_DIR) + "/examples/" + name + ".dat";

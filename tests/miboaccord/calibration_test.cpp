@@ -60,21 +60,6 @@ void withMeasures(const std::string& instrument, const std::string& copy, const 
   std::ofstream(copy, std::ios::binary) << merged;
 }
 
-struct Calibrated {
-  int status = -1;
-  std::string out, err;
-};
-
-Calibrated runCalibration(Settings settings) {
-  std::ostringstream out, err;
-  Console console(out, err, false);
-  Calibrated c;
-  c.status = calibrate(settings, console, nullptr);
-  c.out = out.str();
-  c.err = err.str();
-  return c;
-}
-
 TEST(Calibration, FindsBackTheSideEmbouchureFactorsThatMadeTheMeasures) {
   ScratchFolder scratch;
   // The truth: EXC9 = 0.03 and EXC10 = 5.2 (the file has 0.02 and 5.5).
@@ -88,7 +73,7 @@ TEST(Calibration, FindsBackTheSideEmbouchureFactorsThatMadeTheMeasures) {
   settings.instrument = scratch.file("measured.dat");
   settings.output = scratch.file("calibrated.dat");
   settings.calibrate = true;
-  const Calibrated c = runCalibration(settings);
+  const testing::Finished c = testing::runOnConsole(calibrate, settings);
   ASSERT_EQ(c.status, kDone) << c.err << c.out;
   EXPECT_NE(c.err.find("EXC10"), std::string::npos) << c.err;
   EXPECT_NE(c.err.find("EXC9 agit aussi"), std::string::npos) << c.err;
@@ -118,7 +103,7 @@ TEST(Calibration, FindsBackANamedReedParameter) {
   settings.output = scratch.file("calibrated.dat");
   settings.calibrate = true;
   settings.parameters = {5};
-  const Calibrated c = runCalibration(settings);
+  const testing::Finished c = testing::runOnConsole(calibrate, settings);
   ASSERT_EQ(c.status, kDone) << c.err << c.out;
   EXPECT_NEAR(excitation(settings.output, 5), 60.0, 0.5);
 }
@@ -129,7 +114,7 @@ TEST(Calibration, MeasuresThatCannotFixTheParametersAreSaidSoAndNothingIsWritten
   settings.instrument = testing::example("saxophone");  // reed parameters move it by hundredths of a cent
   settings.output = scratch.file("calibrated.dat");
   settings.calibrate = true;
-  const Calibrated c = runCalibration(settings);
+  const testing::Finished c = testing::runOnConsole(calibrate, settings);
   EXPECT_EQ(c.status, kNothingToDo);
   EXPECT_NE(c.err.find("ne peuvent pas les fixer"), std::string::npos) << c.err;
   EXPECT_FALSE(std::filesystem::exists(settings.output));

@@ -20,12 +20,8 @@ extern char** environ;
 namespace accord {
 namespace {
 
+using testing::Finished;
 using testing::ScratchFolder;
-
-struct Finished {
-  int status = -1;
-  std::string out, err;
-};
 
 // Runs miboaccord with the arguments, standard input closed, in `folder`.
 Finished runProgram(const ScratchFolder& folder, const std::string& arguments) {
