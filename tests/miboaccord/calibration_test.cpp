@@ -60,19 +60,26 @@ void withMeasures(const std::string& instrument, const std::string& copy, const 
   std::ofstream(copy, std::ios::binary) << merged;
 }
 
-TEST(Calibration, FindsBackTheSideEmbouchureFactorsThatMadeTheMeasures) {
-  ScratchFolder scratch;
-  // The truth: EXC9 = 0.03 and EXC10 = 5.2 (the file has 0.02 and 5.5).
-  withExcitation(testing::example("flute"), scratch.file("truth.dat"), {{9, 0.03f}, {10, 5.2f}});
-  std::vector<FingeringFigures> truth;
+// The synthetic case: `truth` gets what the engine computes for `instrument` with EXCk set as
+// given, "measured.dat" in `scratch` is `instrument` with those cents as its measures, and
+// `settings` calibrate it into "calibrated.dat".
+void measuredCase(const ScratchFolder& scratch, const std::string& instrument, const std::vector<std::pair<int, float>>& set,
+                  std::vector<FingeringFigures>& truth, Settings& settings) {
+  ASSERT_NO_FATAL_FAILURE(withExcitation(instrument, scratch.file("truth.dat"), set));
   std::string message;
   ASSERT_TRUE(computeFile(scratch.file("truth.dat"), truth, message)) << message;
-  withMeasures(testing::example("flute"), scratch.file("measured.dat"), truth);
-
-  Settings settings;
+  ASSERT_NO_FATAL_FAILURE(withMeasures(instrument, scratch.file("measured.dat"), truth));
   settings.instrument = scratch.file("measured.dat");
   settings.output = scratch.file("calibrated.dat");
   settings.calibrate = true;
+}
+
+TEST(Calibration, FindsBackTheSideEmbouchureFactorsThatMadeTheMeasures) {
+  ScratchFolder scratch;
+  std::vector<FingeringFigures> truth;
+  Settings settings;
+  // The truth: EXC9 = 0.03 and EXC10 = 5.2 (the file has 0.02 and 5.5).
+  ASSERT_NO_FATAL_FAILURE(measuredCase(scratch, testing::example("flute"), {{9, 0.03f}, {10, 5.2f}}, truth, settings));
   const testing::Finished c = testing::runOnConsole(calibrate, settings);
   ASSERT_EQ(c.status, kDone) << c.err << c.out;
   EXPECT_NE(c.err.find("EXC10"), std::string::npos) << c.err;
@@ -93,15 +100,9 @@ TEST(Calibration, FindsBackTheSideEmbouchureFactorsThatMadeTheMeasures) {
 
 TEST(Calibration, FindsBackANamedReedParameter) {
   ScratchFolder scratch;
-  withExcitation(testing::example("clarinette"), scratch.file("truth.dat"), {{5, 60.0f}});
   std::vector<FingeringFigures> truth;
-  std::string message;
-  ASSERT_TRUE(computeFile(scratch.file("truth.dat"), truth, message)) << message;
-  withMeasures(testing::example("clarinette"), scratch.file("measured.dat"), truth);
   Settings settings;
-  settings.instrument = scratch.file("measured.dat");
-  settings.output = scratch.file("calibrated.dat");
-  settings.calibrate = true;
+  ASSERT_NO_FATAL_FAILURE(measuredCase(scratch, testing::example("clarinette"), {{5, 60.0f}}, truth, settings));
   settings.parameters = {5};
   const testing::Finished c = testing::runOnConsole(calibrate, settings);
   ASSERT_EQ(c.status, kDone) << c.err << c.out;
