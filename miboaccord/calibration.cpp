@@ -140,13 +140,12 @@ int calibrate(const Settings& settings, Console& console, const std::atomic<bool
   DesignSpace space(instrument, variables, settings.limits);
   Evaluator evaluator(space, objective);
   const std::vector<double> start(variables.size(), 0.0);
-  Evaluation before;
-  evaluator.evaluate(start.data(), before);
   SearchSettings searchSettings = settings.search;
   searchSettings.tolerance = 0.0;  // a fit: it goes on until it no longer improves
   searchSettings.globalWhenStalled = false;
   const SearchResult result =
       search(evaluator, start, searchSettings, [&](const Progress& p) { console.progress(p); }, stop);
+  const Evaluation& before = result.start;
   console.settle();
 
   Design calibrated;

@@ -338,6 +338,7 @@ SearchResult search(Evaluator& evaluator, const std::vector<double>& x0, const S
     std::vector<Evaluation> first;
     run.setStage("départ");
     run.evaluate({x0}, first);
+    result.start = first[0];
   }
   auto remaining = [&] { return settings.budget - run.evaluations(); };
   const double before = run.best().worst;
