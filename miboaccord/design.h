@@ -94,6 +94,10 @@ class DesignSpace {
   std::vector<Variable> variables_;
   Limits limits_;
   Design asRead_;
+  // Per hole, the variable that moves its position or its diameter (-1 for none); the variable
+  // of the bore length (-1 for none).
+  std::vector<int> positionOf_, diameterOf_;
+  int lengthOf_ = -1;
 };
 
 // The variables of a tuning: positions and/or diameters of every hole that has a size and is
