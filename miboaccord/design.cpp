@@ -177,6 +177,11 @@ std::vector<std::string> DesignSpace::violations(const Design& d) const {
 }
 
 bool DesignSpace::project(const double* x, double* feasible) const {
+  Design d;
+  return project(x, feasible, d);
+}
+
+bool DesignSpace::project(const double* x, double* feasible, Design& d) const {
   const int count = size();
   for (int k = 0; k < count; ++k) {
     const Variable& v = variables_[static_cast<std::size_t>(k)];
@@ -184,7 +189,6 @@ bool DesignSpace::project(const double* x, double* feasible) const {
   }
   const int n = instrument_.holes();
 
-  Design d;
   for (int round = 0; round < 3; ++round) {
     designAt(feasible, d);
     // Diameters held between the minimum and the bore at the hole's place.

@@ -75,6 +75,8 @@ class DesignSpace {
   // The feasible offsets nearest x: each offset clamped to its bounds, then diameters held to
   // the bore and neighbouring holes pushed apart. False when no feasible design is near.
   [[nodiscard]] bool project(const double* x, double* feasible) const;
+  // The same, leaving in `d` the design at the feasible offsets.
+  [[nodiscard]] bool project(const double* x, double* feasible, Design& d) const;
   // What a design breaks, in French, one line per constraint; empty when it keeps them all.
   std::vector<std::string> violations(const Design& d) const;
 

@@ -72,11 +72,10 @@ void Evaluator::evaluateOn(Worker& w, const double* x, Evaluation& out) {
   out.feasible = false;
   ++count_;
 
-  const bool projected = space_.project(x, w.feasible.data());
+  const bool projected = space_.project(x, w.feasible.data(), w.design);
   double distance = 0.0;
   for (int k = 0; k < space_.size(); ++k) distance += std::pow(x[k] - w.feasible[static_cast<std::size_t>(k)], 2);
   out.residuals[static_cast<std::size_t>(objective_.constraintResidual())] = kConstraintSlope * std::sqrt(distance);
-  space_.designAt(w.feasible.data(), w.design);
   bool computed = false;
   if (projected) {
     if (observer) observer(w.design);

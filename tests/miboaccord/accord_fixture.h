@@ -76,12 +76,11 @@ inline bool detune(const std::string& instrument, const std::string& copy, unsig
     const double D0 = original.asRead().holes.D0TROU(v.index) * 1e3;
     x.push_back(v.kind == VariableKind::Position ? move(rng) : D0 * scale(rng));
   }
-  if (!space.project(x.data(), feasible.data())) {
+  Design d;
+  if (!space.project(x.data(), feasible.data(), d)) {
     message = "the detuned design breaks a constraint";
     return false;
   }
-  Design d;
-  space.designAt(feasible.data(), d);
   return writeDesign(space, d, false, copy, message);
 }
 
