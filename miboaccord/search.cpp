@@ -53,13 +53,13 @@ class Run {
   // Computes designs, keeps the best, reports progress.
   void evaluate(const std::vector<std::vector<double>>& xs, std::vector<Evaluation>& out) {
     evaluator_.evaluateAll(xs, out);
-    for (std::size_t k = 0; k < xs.size(); ++k) keep(xs[k], out[k]);
+    for (const Evaluation& e : out) keep(e);
     report();
   }
   double evaluateOne(const std::vector<double>& x) {
     Evaluation e;
     evaluator_.evaluate(x.data(), e);
-    keep(x, e);
+    keep(e);
     report();
     return e.sumOfSquares();
   }
@@ -80,7 +80,7 @@ class Run {
   }
 
  private:
-  void keep(const std::vector<double>& x, const Evaluation& e) {
+  void keep(const Evaluation& e) {
     // The design computed is the feasible one: the residual of the constraints does not count.
     double value = 0.0;
     const auto constraint = static_cast<std::size_t>(evaluator_.objective().constraintResidual());
@@ -90,10 +90,7 @@ class Run {
       hasBest_ = true;
       best_ = e;
       bestValue_ = value;
-      bestX_.resize(x.size());
-      // The design computed is the projection of x: keep that.
-      const bool projected = evaluator_.space().project(x.data(), bestX_.data());
-      static_cast<void>(projected);
+      bestX_ = e.offsets;  // the design computed is the projection of x: keep that
     }
   }
   void report() {
