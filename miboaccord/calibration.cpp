@@ -28,12 +28,6 @@ namespace {
 constexpr double kRelativeStep = 1e-3;  // of the parameter, for the finite differences
 constexpr double kLeastEffect = 0.05;   // cents for 1 % of a parameter
 
-float parameter(const vexa::Excitation& e, int k) {
-  const float values[] = {0.0f, e.EXC1, e.EXC2, e.EXC3, e.EXC4, e.EXC5, e.EXC6,
-                          e.EXC7, e.EXC8, e.EXC9, e.EXC10, e.EXC11};
-  return values[k];
-}
-
 // The offset of EXCk is relative to its value as read (-0.9 to +9: a tenth to ten times), or
 // absolute when it is 0 as read.
 Variable excitationVariable(int k, float asRead) {
@@ -89,7 +83,7 @@ int calibrate(const Settings& settings, Console& console, const std::atomic<bool
   if (chosen.empty()) {
     const std::vector<int> pool = candidates(m.exc.IACC);
     std::vector<Variable> all;
-    for (int k : pool) all.push_back(excitationVariable(k, parameter(m.exc, k)));
+    for (int k : pool) all.push_back(excitationVariable(k, excitation(m.exc, k)));
     DesignSpace probeSpace(instrument, all, settings.limits);
     Evaluator probe(probeSpace, objective);
     std::vector<std::vector<double>> xs(all.size() + 1, std::vector<double>(all.size(), 0.0));
@@ -142,17 +136,16 @@ int calibrate(const Settings& settings, Console& console, const std::atomic<bool
   }
 
   std::vector<Variable> variables;
-  for (int k : chosen) variables.push_back(excitationVariable(k, parameter(m.exc, k)));
+  for (int k : chosen) variables.push_back(excitationVariable(k, excitation(m.exc, k)));
   DesignSpace space(instrument, variables, settings.limits);
   Evaluator evaluator(space, objective);
   const std::vector<double> start(variables.size(), 0.0);
-  Evaluation before;
-  evaluator.evaluate(start.data(), before);
   SearchSettings searchSettings = settings.search;
   searchSettings.tolerance = 0.0;  // a fit: it goes on until it no longer improves
   searchSettings.globalWhenStalled = false;
   const SearchResult result =
       search(evaluator, start, searchSettings, [&](const Progress& p) { console.progress(p); }, stop);
+  const Evaluation& before = result.start;
   console.settle();
 
   Design calibrated;
@@ -162,11 +155,11 @@ int calibrate(const Settings& settings, Console& console, const std::atomic<bool
   std::ostream& out = console.out();
   std::string summary = "fichier\t" + output + "\n";
   for (int k : chosen)
-    summary += "parametre\tEXC" + std::to_string(k) + "\t" + vexa::freeFormat(parameter(m.exc, k)).substr(1) + "\t" +
+    summary += "parametre\tEXC" + std::to_string(k) + "\t" + vexa::freeFormat(excitation(m.exc, k)).substr(1) + "\t" +
                vexa::freeFormat(calibrated.EXC[static_cast<std::size_t>(k)]).substr(1) + "\n";
   out << " Paramètre           Avant           Après\n";
   for (int k : chosen)
-    out << " " << padded("EXC" + std::to_string(k), 9) << right(vexa::freeFormat(parameter(m.exc, k)), 16)
+    out << " " << padded("EXC" + std::to_string(k), 9) << right(vexa::freeFormat(excitation(m.exc, k)), 16)
         << right(vexa::freeFormat(calibrated.EXC[static_cast<std::size_t>(k)]), 16) << '\n';
   out << "\n Doigté  Note    Mesurée (JMES)  Calculée avant  Calculée après\n";
   double squaresBefore = 0.0, squaresAfter = 0.0;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "encoding.h"
+
 namespace accord {
 
 std::string fixed(double value, int decimals) {
@@ -20,8 +22,7 @@ std::string signedFixed(double value, int decimals) {
 }
 
 std::string padded(std::string text, std::size_t width) {
-  std::size_t characters = 0;
-  for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+  const std::size_t characters = miboedit::utf8Length(text);
   if (characters < width) text.append(width - characters, ' ');
   return text;
 }

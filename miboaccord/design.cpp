@@ -17,7 +17,15 @@ constexpr double kBend = 1.0e-3;
 
 std::string holeText(int j) { return "du trou " + std::to_string(j); }
 
+constexpr float vexa::Excitation::*kExcitation[] = {
+    &vexa::Excitation::EXC1, &vexa::Excitation::EXC2, &vexa::Excitation::EXC3, &vexa::Excitation::EXC4,
+    &vexa::Excitation::EXC5, &vexa::Excitation::EXC6, &vexa::Excitation::EXC7, &vexa::Excitation::EXC8,
+    &vexa::Excitation::EXC9, &vexa::Excitation::EXC10, &vexa::Excitation::EXC11};
+
 }  // namespace
+
+float& excitation(vexa::Excitation& e, int k) { return e.*kExcitation[k - 1]; }
+float excitation(const vexa::Excitation& e, int k) { return e.*kExcitation[k - 1]; }
 
 std::string describe(const Variable& v) {
   switch (v.kind) {
@@ -49,9 +57,15 @@ DesignSpace::DesignSpace(const Instrument& instrument, std::vector<Variable> var
     d.DLTROU[j] = m.holes.DLTROU(j);
     d.HTROU[j] = m.holes.HTROU(j);
   }
-  const vexa::Excitation& e = m.exc;
-  d.EXC = {0.0f,   e.EXC1, e.EXC2, e.EXC3, e.EXC4,  e.EXC5,
-           e.EXC6, e.EXC7, e.EXC8, e.EXC9, e.EXC10, e.EXC11};
+  for (int k = 1; k <= 11; ++k) d.EXC[static_cast<std::size_t>(k)] = excitation(m.exc, k);
+  positionOf_.assign(static_cast<std::size_t>(n) + 1, -1);
+  diameterOf_ = positionOf_;
+  for (int k = 0; k < size(); ++k) {
+    const Variable& v = variables_[static_cast<std::size_t>(k)];
+    if (v.kind == VariableKind::Position) positionOf_[static_cast<std::size_t>(v.index)] = k;
+    if (v.kind == VariableKind::Diameter) diameterOf_[static_cast<std::size_t>(v.index)] = k;
+    if (v.kind == VariableKind::BoreLength) lengthOf_ = k;
+  }
 }
 
 void DesignSpace::designAt(const double* x, Design& d) const {
@@ -127,27 +141,22 @@ std::vector<std::string> DesignSpace::violations(const Design& d) const {
   std::vector<std::string> found;
   const int n = instrument_.holes();
   // Which holes the variables touch; dimensions no variable touches are taken as given.
-  std::vector<bool> sized(static_cast<std::size_t>(n) + 1, false), placed = sized;
-  bool lengthFree = false;
-  for (const Variable& v : variables_) {
-    if (v.kind == VariableKind::Diameter) sized[static_cast<std::size_t>(v.index)] = true;
-    if (v.kind == VariableKind::Position) placed[static_cast<std::size_t>(v.index)] = true;
-    if (v.kind == VariableKind::BoreLength) lengthFree = true;
-  }
+  auto sized = [&](int j) { return diameterOf_[static_cast<std::size_t>(j)] >= 0; };
+  auto placed = [&](int j) { return positionOf_[static_cast<std::size_t>(j)] >= 0; };
+  const bool lengthFree = lengthOf_ >= 0;
   auto note = [&](const std::string& text) { found.push_back(text); };
   for (int j = 1; j <= n; ++j) {
-    if (!sized[static_cast<std::size_t>(j)] && !placed[static_cast<std::size_t>(j)]) continue;
+    if (!sized(j) && !placed(j)) continue;
     const double smaller = std::min(d.D0TROU[j], d.DLTROU[j]);
     const double larger = std::max(d.D0TROU[j], d.DLTROU[j]);
     const double asReadLarger = std::max(asRead_.D0TROU[j], asRead_.DLTROU[j]);
-    if (sized[static_cast<std::size_t>(j)] &&
+    if (sized(j) &&
         smaller < std::min(limits_.minimumDiameter, static_cast<double>(std::min(asRead_.D0TROU[j], asRead_.DLTROU[j]))))
       note("le diamètre " + holeText(j) + " est sous le minimum");
     if (larger > std::max(boreAt(d, j), asReadLarger)) note("le diamètre " + holeText(j) + " dépasse celui de la perce");
   }
   for (int k = 1; k <= n + 1; ++k) {
-    const bool changes = (k <= n && placed[static_cast<std::size_t>(k)]) ||
-                         (k >= 2 && placed[static_cast<std::size_t>(k - 1)]) || (k == 1 && lengthFree);
+    const bool changes = (k <= n && placed(k)) || (k >= 2 && placed(k - 1)) || (k == 1 && lengthFree);
     if (changes && d.LSEG[k] < std::min(limits_.minimumSegment, static_cast<double>(asRead_.LSEG[k])))
       note("le tronçon " + std::to_string(k) + " est trop court");
   }
@@ -155,8 +164,7 @@ std::vector<std::string> DesignSpace::violations(const Design& d) const {
   int above = 0;
   for (int j = n; j >= 1; --j) {
     if (instrument_.isJunctionOnly(j)) continue;
-    if (above != 0 && (placed[static_cast<std::size_t>(j)] || placed[static_cast<std::size_t>(above)] ||
-                       sized[static_cast<std::size_t>(j)] || sized[static_cast<std::size_t>(above)])) {
+    if (above != 0 && (placed(j) || placed(above) || sized(j) || sized(above))) {
       const double gap = depthOf(d, j) - depthOf(d, above) - holeRadius(d, j) - holeRadius(d, above);
       const double gapAsRead = instrument_.depth(j) - instrument_.depth(above) - holeRadius(asRead_, j) -
                                holeRadius(asRead_, above);
@@ -169,27 +177,23 @@ std::vector<std::string> DesignSpace::violations(const Design& d) const {
 }
 
 bool DesignSpace::project(const double* x, double* feasible) const {
+  Design d;
+  return project(x, feasible, d);
+}
+
+bool DesignSpace::project(const double* x, double* feasible, Design& d) const {
   const int count = size();
   for (int k = 0; k < count; ++k) {
     const Variable& v = variables_[static_cast<std::size_t>(k)];
     feasible[k] = std::clamp(std::isfinite(x[k]) ? x[k] : 0.0, v.lower, v.upper);
   }
   const int n = instrument_.holes();
-  std::vector<int> position(static_cast<std::size_t>(n) + 1, -1), diameter = position;
-  int length = -1;
-  for (int k = 0; k < count; ++k) {
-    const Variable& v = variables_[static_cast<std::size_t>(k)];
-    if (v.kind == VariableKind::Position) position[static_cast<std::size_t>(v.index)] = k;
-    if (v.kind == VariableKind::Diameter) diameter[static_cast<std::size_t>(v.index)] = k;
-    if (v.kind == VariableKind::BoreLength) length = k;
-  }
 
-  Design d;
   for (int round = 0; round < 3; ++round) {
     designAt(feasible, d);
     // Diameters held between the minimum and the bore at the hole's place.
     for (int j = 1; j <= n; ++j) {
-      const int k = diameter[static_cast<std::size_t>(j)];
+      const int k = diameterOf_[static_cast<std::size_t>(j)];
       if (k < 0) continue;
       const double D0 = asRead_.D0TROU[j], DL = asRead_.DLTROU[j];
       const double ratio = std::max(1.0, DL / D0);  // the larger diameter over D0TROU
@@ -215,7 +219,7 @@ bool DesignSpace::project(const double* x, double* feasible) const {
     };
     // The nearest hole with a size above j (or the mouthpiece end, n + 1).
     for (int j = n; j >= 1; --j) {
-      const int k = position[static_cast<std::size_t>(j)];
+      const int k = positionOf_[static_cast<std::size_t>(j)];
       if (k < 0) continue;
       const double above = j == n ? 0.0 : depth[static_cast<std::size_t>(j + 1)];
       double least = above + limits_.minimumSegment + kMargin;
@@ -227,7 +231,7 @@ bool DesignSpace::project(const double* x, double* feasible) const {
       if (depth[static_cast<std::size_t>(j)] < least - 0.5 * kMargin) depth[static_cast<std::size_t>(j)] = least;
     }
     for (int j = 1; j <= n; ++j) {
-      const int k = position[static_cast<std::size_t>(j)];
+      const int k = positionOf_[static_cast<std::size_t>(j)];
       if (k < 0) continue;
       const double below = j == 1 ? whole : depth[static_cast<std::size_t>(j - 1)];
       double most = below - limits_.minimumSegment - kMargin;
@@ -239,17 +243,17 @@ bool DesignSpace::project(const double* x, double* feasible) const {
       if (depth[static_cast<std::size_t>(j)] > most + 0.5 * kMargin) depth[static_cast<std::size_t>(j)] = most;
     }
     for (int j = 1; j <= n; ++j) {
-      const int k = position[static_cast<std::size_t>(j)];
+      const int k = positionOf_[static_cast<std::size_t>(j)];
       if (k < 0 || depth[static_cast<std::size_t>(j)] == asked[static_cast<std::size_t>(j)]) continue;
       const Variable& v = variables_[static_cast<std::size_t>(k)];
       feasible[k] = std::clamp((instrument_.depth(j) - depth[static_cast<std::size_t>(j)]) / kMillimetre, v.lower, v.upper);
     }
-    if (length >= 0) {
+    if (lengthOf_ >= 0) {
       // The open-end segment keeps its minimum.
       designAt(feasible, d);
-      const Variable& v = variables_[static_cast<std::size_t>(length)];
+      const Variable& v = variables_[static_cast<std::size_t>(lengthOf_)];
       const double shortest = limits_.minimumSegment + kMargin - d.LSEG[1];
-      if (shortest > 0.5 * kMargin) feasible[length] = std::clamp(feasible[length] + shortest / kMillimetre, v.lower, v.upper);
+      if (shortest > 0.5 * kMargin) feasible[lengthOf_] = std::clamp(feasible[lengthOf_] + shortest / kMillimetre, v.lower, v.upper);
     }
   }
   designAt(feasible, d);
@@ -268,10 +272,7 @@ void DesignSpace::apply(const Design& d, vexa::Model& m) const {
     m.holes.DLTROU(j) = d.DLTROU[j];
     m.holes.HTROU(j) = d.HTROU[j];
   }
-  vexa::Excitation& e = m.exc;
-  float* exc[] = {&e.EXC1, &e.EXC2, &e.EXC3, &e.EXC4, &e.EXC5, &e.EXC6,
-                  &e.EXC7, &e.EXC8, &e.EXC9, &e.EXC10, &e.EXC11};
-  for (int k = 1; k <= 11; ++k) *exc[k - 1] = d.EXC[static_cast<std::size_t>(k)];
+  for (int k = 1; k <= 11; ++k) excitation(m.exc, k) = d.EXC[static_cast<std::size_t>(k)];
 }
 
 void DesignSpace::apply(const Design& d, miboedit::Document& doc) const {

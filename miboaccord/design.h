@@ -50,6 +50,10 @@ struct Limits {
   double lengthRange = 30.0e-3;     // the bore length likewise
 };
 
+// The mouthpiece parameter EXCk of the engine's model, k from 1 to 11.
+float& excitation(vexa::Excitation& e, int k);
+float excitation(const vexa::Excitation& e, int k);
+
 // The dimensions of one design, as the file will hold them (single precision).
 struct Design {
   std::vector<float> LSEG, D0SEG, DLSEG;   // segments 1..n + 1 (index 0 unused)
@@ -71,6 +75,8 @@ class DesignSpace {
   // The feasible offsets nearest x: each offset clamped to its bounds, then diameters held to
   // the bore and neighbouring holes pushed apart. False when no feasible design is near.
   [[nodiscard]] bool project(const double* x, double* feasible) const;
+  // The same, leaving in `d` the design at the feasible offsets.
+  [[nodiscard]] bool project(const double* x, double* feasible, Design& d) const;
   // What a design breaks, in French, one line per constraint; empty when it keeps them all.
   std::vector<std::string> violations(const Design& d) const;
 
@@ -90,6 +96,10 @@ class DesignSpace {
   std::vector<Variable> variables_;
   Limits limits_;
   Design asRead_;
+  // Per hole, the variable that moves its position or its diameter (-1 for none); the variable
+  // of the bore length (-1 for none).
+  std::vector<int> positionOf_, diameterOf_;
+  int lengthOf_ = -1;
 };
 
 // The variables of a tuning: positions and/or diameters of every hole that has a size and is

@@ -33,16 +33,12 @@ double Evaluation::sumOfSquares() const {
 struct Evaluator::Worker {
   vexa::Model model;
   vexa::FingeringRecord record;
-  std::vector<double> feasible;
   Design design;
 };
 
 Evaluator::Evaluator(const DesignSpace& space, Objective objective)
     : space_(space), objective_(std::move(objective)) {
-  for (int t = 0; t < 2; ++t) {
-    workers_.push_back(std::make_unique<Worker>());
-    workers_.back()->feasible.assign(static_cast<std::size_t>(space.size()), 0.0);
-  }
+  for (int t = 0; t < 2; ++t) workers_.push_back(std::make_unique<Worker>());
 }
 
 Evaluator::~Evaluator() = default;
@@ -72,11 +68,11 @@ void Evaluator::evaluateOn(Worker& w, const double* x, Evaluation& out) {
   out.feasible = false;
   ++count_;
 
-  const bool projected = space_.project(x, w.feasible.data());
+  out.offsets.resize(static_cast<std::size_t>(space_.size()));
+  const bool projected = space_.project(x, out.offsets.data(), w.design);
   double distance = 0.0;
-  for (int k = 0; k < space_.size(); ++k) distance += std::pow(x[k] - w.feasible[static_cast<std::size_t>(k)], 2);
+  for (int k = 0; k < space_.size(); ++k) distance += std::pow(x[k] - out.offsets[static_cast<std::size_t>(k)], 2);
   out.residuals[static_cast<std::size_t>(objective_.constraintResidual())] = kConstraintSlope * std::sqrt(distance);
-  space_.designAt(w.feasible.data(), w.design);
   bool computed = false;
   if (projected) {
     if (observer) observer(w.design);

@@ -47,6 +47,7 @@ struct FingeringFigures {
 
 struct Evaluation {
   bool feasible = false;                  // the design keeps every constraint and computes
+  std::vector<double> offsets;            // of the design computed: the offsets asked, projected
   std::vector<double> residuals;          // Objective::residualCount() values
   std::vector<FingeringFigures> figures;  // fingerings 1..NTESS (index 0 unused)
   // Among the fingerings in the fit: the largest |CENTS - target| and the root mean square,

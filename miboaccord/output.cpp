@@ -139,9 +139,7 @@ bool writeDesign(const DesignSpace& space, const Design& d, bool excitation, con
     same = check.bore.LSEG(k) == d.LSEG[k] && check.bore.D0SEG(k) == d.D0SEG[k] && check.bore.DLSEG(k) == d.DLSEG[k];
   for (int j = 1; same && j <= space.instrument().holes(); ++j)
     same = check.holes.D0TROU(j) == d.D0TROU[j] && check.holes.DLTROU(j) == d.DLTROU[j] && check.holes.HTROU(j) == d.HTROU[j];
-  const vexa::Excitation& e = check.exc;
-  const float exc[] = {0.0f, e.EXC1, e.EXC2, e.EXC3, e.EXC4, e.EXC5, e.EXC6, e.EXC7, e.EXC8, e.EXC9, e.EXC10, e.EXC11};
-  for (int k = 1; same && k <= 11; ++k) same = exc[k] == d.EXC[static_cast<std::size_t>(k)];
+  for (int k = 1; same && k <= 11; ++k) same = accord::excitation(check.exc, k) == d.EXC[static_cast<std::size_t>(k)];
   if (!same) {
     message = " Erreur : le fichier accordé ne se relirait pas comme l'instrument calculé ; " + path + " n'a pas été écrit.";
     return false;

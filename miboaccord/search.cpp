@@ -4,8 +4,10 @@
 #include <ceres/ceres.h>
 #include <nlopt.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace accord {
@@ -51,13 +53,13 @@ class Run {
   // Computes designs, keeps the best, reports progress.
   void evaluate(const std::vector<std::vector<double>>& xs, std::vector<Evaluation>& out) {
     evaluator_.evaluateAll(xs, out);
-    for (std::size_t k = 0; k < xs.size(); ++k) keep(xs[k], out[k]);
+    for (const Evaluation& e : out) keep(e);
     report();
   }
   double evaluateOne(const std::vector<double>& x) {
     Evaluation e;
     evaluator_.evaluate(x.data(), e);
-    keep(x, e);
+    keep(e);
     report();
     return e.sumOfSquares();
   }
@@ -78,7 +80,7 @@ class Run {
   }
 
  private:
-  void keep(const std::vector<double>& x, const Evaluation& e) {
+  void keep(const Evaluation& e) {
     // The design computed is the feasible one: the residual of the constraints does not count.
     double value = 0.0;
     const auto constraint = static_cast<std::size_t>(evaluator_.objective().constraintResidual());
@@ -88,10 +90,7 @@ class Run {
       hasBest_ = true;
       best_ = e;
       bestValue_ = value;
-      bestX_.resize(x.size());
-      // The design computed is the projection of x: keep that.
-      const bool projected = evaluator_.space().project(x.data(), bestX_.data());
-      static_cast<void>(projected);
+      bestX_ = e.offsets;  // the design computed is the projection of x: keep that
     }
   }
   void report() {
@@ -122,6 +121,11 @@ class Run {
 
 // The residuals of cents and of the constraints (those of quality left aside) and their
 // finite-difference Jacobian, forward or central.
+//
+// With bounds on the variables, Ceres asks three times for each point it moves to: its line
+// search takes the Jacobian there, then the step's cost, then the Jacobian once more. A design
+// computes to the same figures every time, so the last point's residuals and Jacobian answer
+// the two requests that follow.
 class CentsCost final : public ceres::CostFunction {
  public:
   CentsCost(Run& run, bool central) : run_(run), central_(central) {
@@ -130,35 +134,50 @@ class CentsCost final : public ceres::CostFunction {
   }
 
   bool Evaluate(double const* const* parameters, double* residuals, double** jacobians) const override {
-    const DesignSpace& space = run_.evaluator().space();
     const double* x = parameters[0];
+    const bool withJacobian = jacobians != nullptr && jacobians[0] != nullptr;
+    const bool again = !lastX_.empty() && std::memcmp(lastX_.data(), x, sizeof(double) * lastX_.size()) == 0;
+    if (!again || (withJacobian && lastJacobian_.empty())) compute(x, withJacobian);
+    std::copy(lastResiduals_.begin(), lastResiduals_.end(), residuals);
+    if (withJacobian) std::copy(lastJacobian_.begin(), lastJacobian_.end(), jacobians[0]);
+    return true;
+  }
+
+ private:
+  // Computes the point x, and the points of its Jacobian when asked, into the last point's figures.
+  void compute(const double* x, bool withJacobian) const {
+    const DesignSpace& space = run_.evaluator().space();
     const int n = space.size(), m = num_residuals();
     std::vector<double> steps;
     std::vector<std::size_t> back;
     std::vector<std::vector<double>> xs;
-    if (jacobians != nullptr && jacobians[0] != nullptr) {
+    if (withJacobian) {
       xs = withSteps(space, x, central_, steps, back);
     } else {
       xs.assign(1, std::vector<double>(x, x + n));
     }
     std::vector<Evaluation> out;
     run_.evaluate(xs, out);
-    for (int r = 0; r < m; ++r) residuals[r] = out[0].residuals[static_cast<std::size_t>(r)];
-    if (jacobians != nullptr && jacobians[0] != nullptr) {
+    lastX_.assign(x, x + n);
+    lastResiduals_.assign(out[0].residuals.begin(), out[0].residuals.begin() + m);
+    lastJacobian_.clear();
+    if (withJacobian) {
+      lastJacobian_.resize(static_cast<std::size_t>(m) * static_cast<std::size_t>(n));
       for (int r = 0; r < m; ++r)
         for (int k = 0; k < n; ++k) {
           const auto ku = static_cast<std::size_t>(k), ru = static_cast<std::size_t>(r);
           const double ahead = out[ku + 1].residuals[ru];
-          jacobians[0][r * n + k] = back[ku] != 0 ? (ahead - out[back[ku]].residuals[ru]) / (2.0 * steps[ku])
-                                                  : (ahead - residuals[r]) / steps[ku];
+          lastJacobian_[ru * static_cast<std::size_t>(n) + ku] =
+              back[ku] != 0 ? (ahead - out[back[ku]].residuals[ru]) / (2.0 * steps[ku])
+                            : (ahead - lastResiduals_[ru]) / steps[ku];
         }
     }
-    return true;
   }
 
- private:
   Run& run_;
   bool central_;
+  // The last point computed, its residuals, and its Jacobian (empty when it was not asked for).
+  mutable std::vector<double> lastX_, lastResiduals_, lastJacobian_;
 };
 
 class Watch final : public ceres::IterationCallback {
@@ -316,6 +335,7 @@ SearchResult search(Evaluator& evaluator, const std::vector<double>& x0, const S
     std::vector<Evaluation> first;
     run.setStage("départ");
     run.evaluate({x0}, first);
+    result.start = first[0];
   }
   auto remaining = [&] { return settings.budget - run.evaluations(); };
   const double before = run.best().worst;

@@ -49,6 +49,7 @@ struct Progress {
 };
 
 struct SearchResult {
+  Evaluation start;       // the design at x0, the first the search computes
   std::vector<double> x;  // the best offsets found, feasible
   Evaluation best;
   long evaluations = 0;

@@ -156,10 +156,9 @@ int tune(const Settings& settings, Console& console, const std::atomic<bool>* st
   }
 
   Evaluator evaluator(space, objective);
-  Evaluation before;
-  evaluator.evaluate(start.data(), before);
   const SearchResult result =
       search(evaluator, start, settings.search, [&](const Progress& p) { console.progress(p); }, stop);
+  const Evaluation& before = result.start;
   console.settle();
   for (const std::string& line : result.stages) console.say(" " + line);
 

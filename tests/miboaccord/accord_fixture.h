@@ -2,21 +2,24 @@
 // Helpers of the tuner's tests: a scratch folder, the examples, detuned copies of them, and the
 // built engine run over all fingerings of a file.
 
-#include <sys/wait.h>
-
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "console.h"
 #include "design.h"
+#include "engine/engine_runner.h"
+#include "options.h"
 #include "output.h"
 
 namespace accord::testing {
+
+using vexa::testing::readFile;
 
 class ScratchFolder {
  public:
@@ -36,15 +39,26 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
-inline std::string example(const std::string& name) {
-  return std::string(MIBO_SOURCE_DIR) + "/examples/" + name + ".dat";
+// How a run of miboaccord ended: its exit status, its standard output and its standard error.
+struct Finished {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs tune or calibrate with `settings` on a console that writes into strings.
+inline Finished runOnConsole(int (*run)(const Settings&, Console&, const std::atomic<bool>*), const Settings& settings,
+                             const std::atomic<bool>* stop = nullptr) {
+  std::ostringstream out, err;
+  Console console(out, err, false);
+  Finished f;
+  f.status = run(settings, console, stop);
+  f.out = out.str();
+  f.err = err.str();
+  return f;
 }
 
-inline std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+inline std::string example(const std::string& name) {
+  return std::string(MIBO_SOURCE_DIR) + "/examples/" + name + ".dat";
 }
 
 // A copy of `instrument` with every hole that has a size moved by up to 3 mm either way and
@@ -62,33 +76,26 @@ inline bool detune(const std::string& instrument, const std::string& copy, unsig
     const double D0 = original.asRead().holes.D0TROU(v.index) * 1e3;
     x.push_back(v.kind == VariableKind::Position ? move(rng) : D0 * scale(rng));
   }
-  if (!space.project(x.data(), feasible.data())) {
+  Design d;
+  if (!space.project(x.data(), feasible.data(), d)) {
     message = "the detuned design breaks a constraint";
     return false;
   }
-  Design d;
-  space.designAt(feasible.data(), d);
   return writeDesign(space, d, false, copy, message);
 }
 
 // CENTS of every fingering, as the built engine writes them in "justess.out" (two decimals)
 // after computing all fingerings of `instrument`; empty when the engine fails.
 inline std::vector<double> engineCents(const std::string& instrument) {
-  char pattern[] = "/tmp/miboaccord-vexa4-XXXXXX";
-  const std::filesystem::path folder = mkdtemp(pattern);
-  std::filesystem::copy_file(instrument, folder / "mibo25.dat");
-  const std::string command =
-      "cd '" + folder.string() + "' && printf '0\\n\\n' | '" + std::string(VEXA4_PATH) + "' > /dev/null 2>&1";
+  vexa::testing::EngineRun engine;
+  engine.writeInstrument(readFile(instrument));
   std::vector<double> cents;
-  const int status = std::system(command.c_str());
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-    std::istringstream lines(readText((folder / "justess.out").string()));
+  if (engine.run("0\n\n") == 0) {
+    std::istringstream lines(engine.file("justess.out"));
     int fingering = 0;
     double measured = 0.0, computed = 0.0;
     while (lines >> fingering >> measured >> computed) cents.push_back(computed);
   }
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
   return cents;
 }
 

@@ -23,10 +23,7 @@ float excitation(const std::string& path, int k) {
   vexa::Model m;
   std::ifstream in(path);
   EXPECT_TRUE(vexa::readInstrument(in, path, m).ok);
-  const vexa::Excitation& e = m.exc;
-  const float values[] = {0.0f, e.EXC1, e.EXC2, e.EXC3, e.EXC4, e.EXC5, e.EXC6,
-                          e.EXC7, e.EXC8, e.EXC9, e.EXC10, e.EXC11};
-  return values[k];
+  return accord::excitation(m.exc, k);
 }
 
 // A copy of `instrument` with EXCk set as given, written through the tuner's own output.
@@ -59,39 +56,31 @@ void withMeasures(const std::string& instrument, const std::string& copy, const 
     doc.JMES(static_cast<int>(i)) = text.str();
   }
   std::string merged, reason;
-  ASSERT_TRUE(miboedit::mergedText(doc, testing::readText(instrument), merged, reason)) << reason;
+  ASSERT_TRUE(miboedit::mergedText(doc, testing::readFile(instrument), merged, reason)) << reason;
   std::ofstream(copy, std::ios::binary) << merged;
 }
 
-struct Calibrated {
-  int status = -1;
-  std::string out, err;
-};
-
-Calibrated runCalibration(Settings settings) {
-  std::ostringstream out, err;
-  Console console(out, err, false);
-  Calibrated c;
-  c.status = calibrate(settings, console, nullptr);
-  c.out = out.str();
-  c.err = err.str();
-  return c;
+// The synthetic case: `truth` gets what the engine computes for `instrument` with EXCk set as
+// given, "measured.dat" in `scratch` is `instrument` with those cents as its measures, and
+// `settings` calibrate it into "calibrated.dat".
+void measuredCase(const ScratchFolder& scratch, const std::string& instrument, const std::vector<std::pair<int, float>>& set,
+                  std::vector<FingeringFigures>& truth, Settings& settings) {
+  ASSERT_NO_FATAL_FAILURE(withExcitation(instrument, scratch.file("truth.dat"), set));
+  std::string message;
+  ASSERT_TRUE(computeFile(scratch.file("truth.dat"), truth, message)) << message;
+  ASSERT_NO_FATAL_FAILURE(withMeasures(instrument, scratch.file("measured.dat"), truth));
+  settings.instrument = scratch.file("measured.dat");
+  settings.output = scratch.file("calibrated.dat");
+  settings.calibrate = true;
 }
 
 TEST(Calibration, FindsBackTheSideEmbouchureFactorsThatMadeTheMeasures) {
   ScratchFolder scratch;
-  // The truth: EXC9 = 0.03 and EXC10 = 5.2 (the file has 0.02 and 5.5).
-  withExcitation(testing::example("flute"), scratch.file("truth.dat"), {{9, 0.03f}, {10, 5.2f}});
   std::vector<FingeringFigures> truth;
-  std::string message;
-  ASSERT_TRUE(computeFile(scratch.file("truth.dat"), truth, message)) << message;
-  withMeasures(testing::example("flute"), scratch.file("measured.dat"), truth);
-
   Settings settings;
-  settings.instrument = scratch.file("measured.dat");
-  settings.output = scratch.file("calibrated.dat");
-  settings.calibrate = true;
-  const Calibrated c = runCalibration(settings);
+  // The truth: EXC9 = 0.03 and EXC10 = 5.2 (the file has 0.02 and 5.5).
+  ASSERT_NO_FATAL_FAILURE(measuredCase(scratch, testing::example("flute"), {{9, 0.03f}, {10, 5.2f}}, truth, settings));
+  const testing::Finished c = testing::runOnConsole(calibrate, settings);
   ASSERT_EQ(c.status, kDone) << c.err << c.out;
   EXPECT_NE(c.err.find("EXC10"), std::string::npos) << c.err;
   EXPECT_NE(c.err.find("EXC9 agit aussi"), std::string::npos) << c.err;
@@ -102,7 +91,7 @@ TEST(Calibration, FindsBackTheSideEmbouchureFactorsThatMadeTheMeasures) {
   ASSERT_EQ(after.size(), truth.size() - 1);
   for (std::size_t k = 0; k < after.size(); ++k) EXPECT_NEAR(after[k], truth[k + 1].cents, 0.02) << "fingering " << k + 1;
   // Only the line of mouthpiece values changed.
-  std::istringstream a(testing::readText(settings.instrument)), b(testing::readText(settings.output));
+  std::istringstream a(testing::readFile(settings.instrument)), b(testing::readFile(settings.output));
   std::string la, lb;
   int differing = 0;
   while (std::getline(a, la) && std::getline(b, lb)) differing += la != lb;
@@ -111,17 +100,11 @@ TEST(Calibration, FindsBackTheSideEmbouchureFactorsThatMadeTheMeasures) {
 
 TEST(Calibration, FindsBackANamedReedParameter) {
   ScratchFolder scratch;
-  withExcitation(testing::example("clarinette"), scratch.file("truth.dat"), {{5, 60.0f}});
   std::vector<FingeringFigures> truth;
-  std::string message;
-  ASSERT_TRUE(computeFile(scratch.file("truth.dat"), truth, message)) << message;
-  withMeasures(testing::example("clarinette"), scratch.file("measured.dat"), truth);
   Settings settings;
-  settings.instrument = scratch.file("measured.dat");
-  settings.output = scratch.file("calibrated.dat");
-  settings.calibrate = true;
+  ASSERT_NO_FATAL_FAILURE(measuredCase(scratch, testing::example("clarinette"), {{5, 60.0f}}, truth, settings));
   settings.parameters = {5};
-  const Calibrated c = runCalibration(settings);
+  const testing::Finished c = testing::runOnConsole(calibrate, settings);
   ASSERT_EQ(c.status, kDone) << c.err << c.out;
   EXPECT_NEAR(excitation(settings.output, 5), 60.0, 0.5);
 }
@@ -132,7 +115,7 @@ TEST(Calibration, MeasuresThatCannotFixTheParametersAreSaidSoAndNothingIsWritten
   settings.instrument = testing::example("saxophone");  // reed parameters move it by hundredths of a cent
   settings.output = scratch.file("calibrated.dat");
   settings.calibrate = true;
-  const Calibrated c = runCalibration(settings);
+  const testing::Finished c = testing::runOnConsole(calibrate, settings);
   EXPECT_EQ(c.status, kNothingToDo);
   EXPECT_NE(c.err.find("ne peuvent pas les fixer"), std::string::npos) << c.err;
   EXPECT_FALSE(std::filesystem::exists(settings.output));

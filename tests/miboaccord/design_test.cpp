@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <random>
+#include <set>
+#include <string>
 
 #include "accord_fixture.h"
 #include "evaluation.h"
@@ -162,6 +165,41 @@ TEST(Constraints, NoDesignTheSearchComputesBreaksOne) {
   Design best;
   space.designAt(result.x.data(), best);
   EXPECT_TRUE(space.violations(best).empty());
+}
+
+TEST(Search, TheLeastSquaresStageComputesNoDesignTwice) {
+  // Ceres asks again for the point it has just moved to, and for its Jacobian; those answers
+  // come from the designs already computed. Only the start is computed twice: alone, then as the
+  // first point of the first Jacobian.
+  testing::ScratchFolder scratch;
+  std::string message;
+  ASSERT_TRUE(testing::detune(example("clarinette"), scratch.file("d.dat"), 2024, message)) << message;
+  Instrument detuned;
+  ASSERT_TRUE(detuned.load(scratch.file("d.dat"), message)) << message;
+  const Limits limits;
+  DesignSpace space(detuned, tuningVariables(detuned, TuningChoice{}, limits), limits);
+  Objective objective = Objective::plain(detuned.fingerings());
+  objective.weight[1] = 0.0;  // the clarinet's fingering 1 closes every hole
+  Evaluator evaluator(space, objective);
+  std::mutex mutex;
+  std::set<std::string> seen;
+  long designs = 0, repeated = 0;
+  evaluator.observer = [&](const Design& d) {
+    std::string bytes;
+    for (const std::vector<float>* v : {&d.LSEG, &d.D0SEG, &d.DLSEG, &d.D0TROU, &d.DLTROU, &d.HTROU})
+      bytes.append(reinterpret_cast<const char*>(v->data()), v->size() * sizeof(float));
+    const std::lock_guard<std::mutex> lock(mutex);
+    ++designs;
+    if (!seen.insert(bytes).second) ++repeated;
+  };
+  SearchSettings settings;
+  settings.tolerance = 0.1;
+  settings.globalWhenStalled = false;
+  const std::vector<double> start(static_cast<std::size_t>(space.size()), 0.0);
+  const SearchResult result = search(evaluator, start, settings, nullptr, nullptr);
+  EXPECT_LE(result.best.worst, 0.1);
+  EXPECT_GT(designs, space.size() + 1) << "the search should have taken a step";
+  EXPECT_EQ(repeated, 1);
 }
 
 }  // namespace

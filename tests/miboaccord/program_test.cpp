@@ -20,12 +20,8 @@ extern char** environ;
 namespace accord {
 namespace {
 
+using testing::Finished;
 using testing::ScratchFolder;
-
-struct Finished {
-  int status = -1;
-  std::string out, err;
-};
 
 // Runs miboaccord with the arguments, standard input closed, in `folder`.
 Finished runProgram(const ScratchFolder& folder, const std::string& arguments) {
@@ -34,8 +30,8 @@ Finished runProgram(const ScratchFolder& folder, const std::string& arguments) {
   const int raw = std::system(command.c_str());
   Finished r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = testing::readText(folder.file("out.txt"));
-  r.err = testing::readText(folder.file("err.txt"));
+  r.out = testing::readFile(folder.file("out.txt"));
+  r.err = testing::readFile(folder.file("err.txt"));
   return r;
 }
 
@@ -106,7 +102,7 @@ TEST(Program, ProgressAndSummaryLinesForAProgramThatFollows) {
   const std::size_t count = r.out.find(" cent, en ");
   ASSERT_NE(count, std::string::npos) << r.out;
   EXPECT_EQ(std::stol(r.out.substr(count + 10)), lastCount) << r.out;
-  std::istringstream summary(testing::readText(folder.file("resume.txt")));
+  std::istringstream summary(testing::readFile(folder.file("resume.txt")));
   int fingerings = 0, holes = 0;
   std::string last;
   while (std::getline(summary, line)) {
@@ -155,7 +151,7 @@ TEST(Program, CtrlCEndsTheSearchAndWritesAWholeFile) {
   ASSERT_EQ(waitpid(pid, &raw, 0), pid);
   ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
   EXPECT_EQ(WEXITSTATUS(raw), 130);
-  EXPECT_NE(testing::readText(folder.file("err.txt")).find("Arrêté"), std::string::npos);
+  EXPECT_NE(testing::readFile(folder.file("err.txt")).find("Arrêté"), std::string::npos);
   // The written file is whole: the engine computes every fingering of it.
   EXPECT_EQ(testing::engineCents(output).size(), 13u);
   EXPECT_FALSE(std::filesystem::exists(output + ".mibonew"));

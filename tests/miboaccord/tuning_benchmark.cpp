@@ -5,6 +5,8 @@
 //   build/release/tests/miboaccord/tuning_benchmark
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "accord_fixture.h"
 #include "evaluation.h"
 #include "search.h"
@@ -13,14 +15,18 @@ namespace {
 
 using namespace accord;
 
+// The detuned clarinet and the space of its default tuning variables (none when the copy could
+// not be made).
 struct Detuned {
   testing::ScratchFolder folder;
   Instrument instrument;
-  bool ok = false;
+  const Limits limits;
+  std::unique_ptr<DesignSpace> space;
   Detuned() {
     std::string message;
-    ok = testing::detune(testing::example("clarinette"), folder.file("detuned.dat"), 2024, message) &&
-         instrument.load(folder.file("detuned.dat"), message);
+    if (testing::detune(testing::example("clarinette"), folder.file("detuned.dat"), 2024, message) &&
+        instrument.load(folder.file("detuned.dat"), message))
+      space = std::make_unique<DesignSpace>(instrument, tuningVariables(instrument, TuningChoice{}, limits), limits);
   }
 };
 
@@ -38,9 +44,8 @@ Objective withoutAllClosed(const Instrument& instrument) {
 // One design after another on this thread.
 void BM_DesignsOnOneThread(benchmark::State& state) {
   Detuned& d = detuned();
-  if (!d.ok) return state.SkipWithError("no detuned clarinet");
-  const Limits limits;
-  DesignSpace space(d.instrument, tuningVariables(d.instrument, TuningChoice{}, limits), limits);
+  if (!d.space) return state.SkipWithError("no detuned clarinet");
+  const DesignSpace& space = *d.space;
   Evaluator evaluator(space, withoutAllClosed(d.instrument));
   std::vector<double> x(static_cast<std::size_t>(space.size()), 0.0);
   Evaluation e;
@@ -56,9 +61,8 @@ BENCHMARK(BM_DesignsOnOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 // A Jacobian's worth of designs (one per variable and the point), two at a time.
 void BM_DesignsOnTwoThreads(benchmark::State& state) {
   Detuned& d = detuned();
-  if (!d.ok) return state.SkipWithError("no detuned clarinet");
-  const Limits limits;
-  DesignSpace space(d.instrument, tuningVariables(d.instrument, TuningChoice{}, limits), limits);
+  if (!d.space) return state.SkipWithError("no detuned clarinet");
+  const DesignSpace& space = *d.space;
   Evaluator evaluator(space, withoutAllClosed(d.instrument));
   const auto n = static_cast<std::size_t>(space.size());
   std::vector<std::vector<double>> xs(n + 1, std::vector<double>(n, 0.0));
@@ -76,9 +80,8 @@ BENCHMARK(BM_DesignsOnTwoThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The whole search from the detuned design until every fitted fingering is within 0.1 cent.
 void BM_TuneToATenthOfACent(benchmark::State& state) {
   Detuned& d = detuned();
-  if (!d.ok) return state.SkipWithError("no detuned clarinet");
-  const Limits limits;
-  DesignSpace space(d.instrument, tuningVariables(d.instrument, TuningChoice{}, limits), limits);
+  if (!d.space) return state.SkipWithError("no detuned clarinet");
+  const DesignSpace& space = *d.space;
   SearchSettings settings;
   settings.tolerance = 0.1;
   const std::vector<double> start(static_cast<std::size_t>(space.size()), 0.0);

@@ -14,22 +14,9 @@
 namespace accord {
 namespace {
 
+using testing::Finished;
+using testing::runOnConsole;
 using testing::ScratchFolder;
-
-struct Tuned {
-  int status = -1;
-  std::string out, err;
-};
-
-Tuned runTune(Settings settings, const std::atomic<bool>* stop = nullptr) {
-  std::ostringstream out, err;
-  Console console(out, err, false);
-  Tuned t;
-  t.status = tune(settings, console, stop);
-  t.out = out.str();
-  t.err = err.str();
-  return t;
-}
 
 // Fingerings the output table marks as left out of the fit.
 std::vector<bool> leftOut(const std::string& table, int fingerings) {
@@ -61,7 +48,7 @@ TEST_P(DetunedExample, IsTunedWithinATenthOfACentAndTheEngineConfirmsIt) {
   Settings settings;
   settings.instrument = detuned;
   settings.output = scratch.file("tuned.dat");
-  const Tuned t = runTune(settings);
+  const Finished t = runOnConsole(tune, settings);
   ASSERT_EQ(t.status, kDone) << t.err << t.out;
   const std::vector<double> after = testing::engineCents(settings.output);
   ASSERT_EQ(after.size(), before.size());
@@ -118,13 +105,13 @@ TEST(Quality, AWeightOnTheCriteriaGivesBetterNotesForAFewTenthsOfACent) {
   Settings settings;
   settings.instrument = detuned;
   settings.output = scratch.file("cents.dat");
-  const Tuned plainRun = runTune(settings);
+  const Finished plainRun = runOnConsole(tune, settings);
   ASSERT_EQ(plainRun.status, kDone);
   const std::vector<bool> out = leftOut(plainRun.out, 13);
   settings.output = scratch.file("criteria.dat");
   settings.quality = 0.1;
   settings.search.budget = 4000;
-  const Tuned t = runTune(settings);
+  const Finished t = runOnConsole(tune, settings);
   ASSERT_EQ(t.status, kDone) << t.err;
   const double plain = meanSatisfaction(scratch.file("cents.dat"));
   const double weighted = meanSatisfaction(scratch.file("criteria.dat"));
@@ -143,7 +130,7 @@ TEST(Interruption, StillWritesTheBestDesignFound) {
   settings.instrument = detuned;
   settings.output = scratch.file("stopped.dat");
   const std::atomic<bool> stop{true};  // Ctrl+C before the search could take a step
-  const Tuned t = runTune(settings, &stop);
+  const Finished t = runOnConsole(tune, settings, &stop);
   EXPECT_EQ(t.status, kInterrupted);
   EXPECT_NE(t.err.find("Arrêté"), std::string::npos);
   // The file is whole and holds the best design computed before the stop: no worse than the
@@ -185,7 +172,7 @@ TEST(Tuning, BadInputsStopWithAMessageAndWriteNothing) {
       settings.targetsFile = scratch.file("targets.txt");
       std::ofstream(settings.targetsFile) << c.targets;
     }
-    const Tuned t = runTune(settings);
+    const Finished t = runOnConsole(tune, settings);
     EXPECT_EQ(t.status, c.status);
     EXPECT_NE(t.err.find(c.expected), std::string::npos) << t.err;
     EXPECT_FALSE(std::filesystem::exists(settings.output));
