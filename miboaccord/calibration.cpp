@@ -179,7 +179,7 @@ int calibrate(const Settings& settings, Console& console, const std::atomic<bool
     }
   }
   out << "\n Écart quadratique moyen calcul - mesure : " << fixed(std::sqrt(squaresBefore / count), 3) << " cent avant, "
-      << fixed(std::sqrt(squaresAfter / count), 3) << " cent après, en " << result.evaluations << " calculs.\n Écrit : "
+      << fixed(std::sqrt(squaresAfter / count), 3) << " cent après, en " << designCount(result.evaluations) << ".\n Écrit : "
       << output << "\n";
   out.flush();
   return finishRun(settings, summary, result.interrupted, console);

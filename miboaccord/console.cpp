@@ -14,6 +14,10 @@ std::string fixed(double value, int decimals) {
   return text;
 }
 
+std::string designCount(long count) {
+  return std::to_string(count) + (count < 2 ? " calcul" : " calculs");
+}
+
 std::string signedFixed(double value, int decimals) {
   if (!std::isfinite(value)) return "?";
   char text[64];
@@ -66,7 +70,7 @@ void Console::progress(const Progress& p) {
     machineLine(p);
     return;
   }
-  const std::string text = " " + std::string(p.stage) + " : " + std::to_string(p.evaluations) + " calculs, pire écart " +
+  const std::string text = " " + std::string(p.stage) + " : " + designCount(p.evaluations) + ", pire écart " +
                            fixed(p.worst, 3) + " cent, écart quadratique " + fixed(p.rms, 3) + " cent, " +
                            fixed(p.seconds, 1) + " s";
   if (terminal_) {

@@ -43,6 +43,8 @@ class Console {
 // prints (the engine's files use the same).
 std::string fixed(double value, int decimals);
 std::string signedFixed(double value, int decimals);
+// A count of designs computed, with its noun: singular below two ("1 calcul"), "105 calculs".
+std::string designCount(long count);
 
 // Column layout of the tables: text padded on the right to a width in characters (accented
 // letters count once), or aligned right.

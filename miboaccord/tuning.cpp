@@ -199,8 +199,8 @@ int tune(const Settings& settings, Console& console, const std::atomic<bool>* st
     }
     out << " Satisfaction moyenne (SCRIT) : " << fixed(sb / fingerings, 4) << " avant, " << fixed(sa / fingerings, 4) << " après\n";
   }
-  out << "\n Écart le plus grand des doigtés ajustés : " << fixed(worst, 3) << " cent, en " << result.evaluations
-      << " calculs.\n Écrit : " << output << " (vexa4 sur ce fichier donne ces écarts « après »).\n";
+  out << "\n Écart le plus grand des doigtés ajustés : " << fixed(worst, 3) << " cent, en "
+      << designCount(result.evaluations) << ".\n Écrit : " << output << " (vexa4 sur ce fichier donne ces écarts « après »).\n";
   out.flush();
   return finishRun(settings, summary, result.interrupted, console);
 }

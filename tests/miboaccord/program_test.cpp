@@ -117,6 +117,18 @@ TEST(Program, ProgressAndSummaryLinesForAProgramThatFollows) {
   EXPECT_TRUE(std::filesystem::exists(folder.file("flute-accorde.dat")));
 }
 
+// Without --progres the figures come as plain French lines, the first after the start design.
+TEST(Program, PlainProgressLinesCountTheDesigns) {
+  ScratchFolder folder;
+  std::filesystem::copy_file(testing::example("flute"), folder.file("flute.dat"));
+  const Finished r = runProgram(folder, "flute.dat");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("\n départ : 1 calcul, pire écart "), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("PROGRES"), std::string::npos) << r.err;
+  const std::size_t end = r.out.find(" calculs.\n Écrit : flute-accorde.dat");
+  EXPECT_NE(end, std::string::npos) << r.out;
+}
+
 TEST(Program, AMissingOrUnreadableInstrumentIsStatusOne) {
   ScratchFolder folder;
   std::ofstream(folder.file("broken.dat")) << "Instrument\nAIR\n1.2 101325. 1.4\n";
