@@ -24,6 +24,7 @@
 #include "boxes.h"
 #include "frmmibo.h"
 #include "numbers.h"
+#include "numbertext.h"
 #include "picture.h"
 #include "programs.h"
 #include "tunerchart.h"

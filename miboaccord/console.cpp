@@ -1,29 +1,17 @@
 #include "console.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "encoding.h"
+#include "numbertext.h"
 
 namespace accord {
 
-std::string fixed(double value, int decimals) {
-  if (!std::isfinite(value)) return "?";
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
+std::string fixed(double value, int decimals) { return miboedit::fixedText(value, decimals, '.'); }
 
 std::string designCount(long count) {
   return std::to_string(count) + (count < 2 ? " calcul" : " calculs");
 }
 
-std::string signedFixed(double value, int decimals) {
-  if (!std::isfinite(value)) return "?";
-  char text[64];
-  std::snprintf(text, sizeof text, "%+.*f", decimals, value);
-  return text;
-}
+std::string signedFixed(double value, int decimals) { return miboedit::fixedText(value, decimals, '.', true); }
 
 std::string padded(std::string text, std::size_t width) {
   const std::size_t characters = miboedit::utf8Length(text);

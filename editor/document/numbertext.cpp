@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace miboedit {
 
@@ -59,6 +60,16 @@ std::string numberItem(int v) {
   item += std::to_string(magnitude);
   item += ' ';
   return item;
+}
+
+std::string fixedText(double value, int decimals, char separator, bool sign) {
+  if (!std::isfinite(value)) return "?";
+  char text[64];
+  std::snprintf(text, sizeof text, sign ? "%+.*f" : "%.*f", decimals, value);
+  std::string s = text;
+  for (char& c : s)
+    if (c == '.') c = separator;
+  return s;
 }
 
 }  // namespace miboedit

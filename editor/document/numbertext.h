@@ -21,6 +21,10 @@ std::string texteGeneral(float v);
 std::string numberItem(float v);
 std::string numberItem(int v);
 
+// A figure shown to the user, not written to a file: `decimals` decimals, the given separator,
+// a "+" before a positive value when `sign` is set, and "?" when it is not finite.
+std::string fixedText(double value, int decimals, char decimalSeparator, bool sign = false);
+
 // Layouts of a run of values 1..count of a column, each followed by one blank, with lineEnd
 // after every perLine-th value and after the last value only if the last line is partial; an
 // empty run writes nothing.

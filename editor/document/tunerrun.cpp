@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -303,16 +302,6 @@ std::string tunerFailureText(int status, const std::vector<std::string>& message
   if (!errors.empty()) return errors;
   if (!all.empty()) return all;
   return "miboaccord s'est terminé avec l'état " + std::to_string(status) + " sans donner de message.";
-}
-
-std::string fixedText(double value, int decimals, char separator, bool sign) {
-  if (!std::isfinite(value)) return "?";
-  char text[64];
-  std::snprintf(text, sizeof text, sign ? "%+.*f" : "%.*f", decimals, value);
-  std::string s = text;
-  for (char& c : s)
-    if (c == '.') c = separator;
-  return s;
 }
 
 }  // namespace miboedit

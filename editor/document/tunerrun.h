@@ -141,7 +141,4 @@ std::string tunerMessageLine(std::string_view line);
 // status itself when it said nothing.
 std::string tunerFailureText(int status, const std::vector<std::string>& messages);
 
-// A number with `decimals` decimals and the given separator; "?" when it is not finite.
-std::string fixedText(double value, int decimals, char decimalSeparator, bool sign = false);
-
 }  // namespace miboedit

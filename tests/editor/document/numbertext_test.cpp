@@ -1,6 +1,7 @@
 #include "numbertext.h"
 
 #include <charconv>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,14 @@ TEST(Layouts, LineEndRule) {
   Column<float> keys;
   keys(1) = 0, keys(2) = 1, keys(3) = -2;
   EXPECT_EQ(layoutNumberItems(keys, 3, "\n"), " 0   1  -2  \n");
+}
+
+TEST(FixedText, UsesTheGivenSeparatorSignAndQuestionMark) {
+  EXPECT_EQ(fixedText(8.93694, 3, ','), "8,937");
+  EXPECT_EQ(fixedText(-0.0009, 4, '.', true), "-0.0009");
+  EXPECT_EQ(fixedText(0.5, 1, '.', true), "+0.5");
+  EXPECT_EQ(fixedText(NAN, 3, ','), "?");
+  EXPECT_EQ(fixedText(INFINITY, 3, ','), "?");
 }
 
 }  // namespace

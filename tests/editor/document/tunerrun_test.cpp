@@ -272,13 +272,5 @@ TEST(TunerEnd, TheBoxSaysTheProgramsErrorsOrEverythingItSaid) {
   EXPECT_EQ(tunerFailureText(1, {}), "miboaccord s'est terminé avec l'état 1 sans donner de message.");
 }
 
-TEST(TunerEnd, FixedTextUsesTheUsersSeparator) {
-  EXPECT_EQ(fixedText(8.93694, 3, ','), "8,937");
-  EXPECT_EQ(fixedText(-0.0009, 4, '.', true), "-0.0009");
-  EXPECT_EQ(fixedText(0.5, 1, '.', true), "+0.5");
-  EXPECT_EQ(fixedText(NAN, 3, ','), "?");
-  EXPECT_EQ(fixedText(INFINITY, 3, ','), "?");
-}
-
 }  // namespace
 }  // namespace miboedit
