@@ -19,6 +19,7 @@
 #include <string>
 
 #include "fichier.h"
+#include "filecalls.h"
 #include "listreader.h"
 
 namespace {
@@ -39,13 +40,22 @@ const fs::path& privateFolder() {
   return folder;
 }
 
-// Runs one merge with the private folder as the current directory.
+// Runs one merge with the private folder as the current directory. libFuzzer's unit-timeout
+// alarm interrupts system calls (its handler does not restart them), so the target's own calls
+// are taken again when interrupted, as the save's are.
 miboedit::Outcome mergeInPrivateFolder(miboedit::Document& doc) {
-  const fs::path previous = fs::current_path();
-  fs::current_path(privateFolder());
+  using miboedit::retryInterrupted;
+  std::error_code ec;
+  const fs::path previous =
+      retryInterrupted(ec, [](std::error_code& e) { return fs::current_path(e); });
+  if (ec) fault("setup", "no current directory: " + ec.message());
+  retryInterrupted(ec, [](std::error_code& e) { fs::current_path(privateFolder(), e); });
+  if (ec) fault("setup", "cannot enter the private folder: " + ec.message());
   miboedit::Outcome o = miboedit::enregistrerFusion(doc);
-  const bool leftBehind = fs::exists(miboedit::kTemporaryFile);
-  fs::current_path(previous);
+  const bool leftBehind = retryInterrupted(
+      ec, [](std::error_code& e) { return fs::exists(miboedit::kTemporaryFile, e); });
+  retryInterrupted(ec, [&](std::error_code& e) { fs::current_path(previous, e); });
+  if (ec) fault("setup", "cannot go back to " + previous.string() + ": " + ec.message());
   if (leftBehind) fault("save", "mibotmp.dat left behind");
   return o;
 }

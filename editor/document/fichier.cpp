@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "encoding.h"
+#include "filecalls.h"
 #include "listreader.h"
 #include "numbertext.h"
 
@@ -410,8 +411,9 @@ Outcome enregistrerFusion(Document& doc) {
   ec.clear();
 
   const fs::path temporary = kTemporaryFile;
+  std::error_code ignored;
   if (!writeWholeFile(temporary, merged)) {
-    fs::remove(temporary, ec);
+    retryInterrupted(ignored, [&](std::error_code& e) { return fs::remove(temporary, e); });
     return Outcome::failure("Impossible d'écrire le fichier temporaire \"" +
                             std::string(kTemporaryFile) +
                             "\" dans le dossier courant : rien n'a été enregistré.");
@@ -420,18 +422,23 @@ Outcome enregistrerFusion(Document& doc) {
   // A complete copy beside the target, then one rename over it: the target is never partial.
   fs::path beside = target;
   beside += ".mibonew";
-  bool copied = fs::copy_file(temporary, beside, fs::copy_options::overwrite_existing, ec) && !ec;
-  if (copied && fs::file_size(beside, ec) != merged.size()) copied = false;
+  bool copied = retryInterrupted(ec, [&](std::error_code& e) {
+                  return fs::copy_file(temporary, beside, fs::copy_options::overwrite_existing, e);
+                }) && !ec;
+  if (copied && retryInterrupted(ec, [&](std::error_code& e) { return fs::file_size(beside, e); }) !=
+                    merged.size())
+    copied = false;
   if (copied) {
-    auto status = fs::status(target, ec);
-    if (!ec && fs::exists(status)) fs::permissions(beside, status.permissions(), ec);
-    ec.clear();
-    fs::rename(beside, target, ec);
+    const auto status =
+        retryInterrupted(ec, [&](std::error_code& e) { return fs::status(target, e); });
+    if (!ec && fs::exists(status))
+      retryInterrupted(ec, [&](std::error_code& e) { fs::permissions(beside, status.permissions(), e); });
+    retryInterrupted(ec, [&](std::error_code& e) { fs::rename(beside, target, e); });
   }
   const bool replaced = copied && !ec;
-  std::error_code ignored;
-  if (!replaced) fs::remove(beside, ignored);
-  fs::remove(temporary, ignored);
+  if (!replaced)
+    retryInterrupted(ignored, [&](std::error_code& e) { return fs::remove(beside, e); });
+  retryInterrupted(ignored, [&](std::error_code& e) { return fs::remove(temporary, e); });
   if (!replaced)
     return Outcome::failure("Impossible d'écrire le fichier \"" + doc.fichierCible +
                             "\" : il n'a pas été modifié.");

@@ -1,5 +1,9 @@
 #include "fichier.h"
 
+#include <signal.h>
+#include <sys/time.h>
+
+#include <csignal>
 #include <functional>
 #include <sstream>
 
@@ -610,6 +614,46 @@ TEST_F(InstrumentFile, ASaveThatWouldNotReadBackIsRefused) {
       << o.message;
   EXPECT_FALSE(fs::exists(dir_ / "saved.dat"));
   EXPECT_FALSE(fs::exists(kTemporaryFile));
+}
+
+// A signal whose handler does not ask for interrupted calls to be restarted (a timer's, a finished
+// child's) makes a file-system call that it lands in fail with EINTR. Saves must not be refused
+// for that: here a timer rings every 50 microseconds through a thousand saves.
+volatile std::sig_atomic_t ticks = 0;
+void countTick(int) { ticks = ticks + 1; }
+
+TEST_F(InstrumentFile, SignalsDuringSavesRefuseNone) {
+  fs::copy_file(fixture("instrument8.dat"), dir_ / "src.dat");
+  Document d = loaded(dir_ / "src.dat");
+  d.LSEG(1) = 0.07f;
+  d.fichierCible = (dir_ / "target.dat").string();
+
+  struct sigaction tick {}, previous {};
+  tick.sa_handler = countTick;
+  sigemptyset(&tick.sa_mask);
+  tick.sa_flags = 0;  // no SA_RESTART
+  ASSERT_EQ(sigaction(SIGALRM, &tick, &previous), 0);
+  const itimerval every{{0, 50}, {0, 50}};
+  const itimerval stopped{};
+  ticks = 0;
+  ASSERT_EQ(setitimer(ITIMER_REAL, &every, nullptr), 0);
+  int refused = 0;
+  std::string message;
+  for (int k = 0; k < 1000; ++k) {
+    const Outcome o = enregistrerFusion(d);
+    if (!o.ok) {
+      ++refused;
+      message = o.message;
+    }
+  }
+  setitimer(ITIMER_REAL, &stopped, nullptr);
+  sigaction(SIGALRM, &previous, nullptr);
+
+  EXPECT_GT(ticks, 100) << "the saves did not run under the timer";
+  EXPECT_EQ(refused, 0) << message;
+  EXPECT_FALSE(fs::exists(kTemporaryFile));
+  EXPECT_FALSE(fs::exists(dir_ / "target.dat.mibonew"));
+  EXPECT_EQ(loaded(dir_ / "target.dat").LSEG(1), 0.07f);
 }
 
 }  // namespace
