@@ -113,7 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A source that loads by items but not by lines (a fingering row over two lines) is refused
     // by the merge, with a message and without a target.
     if (save.message.empty()) fault("save", "failure without a message");
-    if (fs::exists(target)) fault("save", "a failed save wrote its target");
+    std::error_code ec;
+    if (miboedit::retryInterrupted(ec, [&](std::error_code& e) { return fs::exists(target, e); }))
+      fault("save", "a failed save wrote its target");
     return 0;
   }
 
