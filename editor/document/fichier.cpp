@@ -422,17 +422,19 @@ Outcome enregistrerFusion(Document& doc) {
   // A complete copy beside the target, then one rename over it: the target is never partial.
   fs::path beside = target;
   beside += ".mibonew";
-  bool copied = retryInterrupted(ec, [&](std::error_code& e) {
-                  return fs::copy_file(temporary, beside, fs::copy_options::overwrite_existing, e);
-                }) && !ec;
-  if (copied && retryInterrupted(ec, [&](std::error_code& e) { return fs::file_size(beside, e); }) !=
-                    merged.size())
-    copied = false;
+  const auto copy = [&](std::error_code& e) {
+    return fs::copy_file(temporary, beside, fs::copy_options::overwrite_existing, e);
+  };
+  const auto copiedSize = [&](std::error_code& e) { return fs::file_size(beside, e); };
+  bool copied = retryInterrupted(ec, copy) && !ec;
+  if (copied && retryInterrupted(ec, copiedSize) != merged.size()) copied = false;
   if (copied) {
     const auto status =
         retryInterrupted(ec, [&](std::error_code& e) { return fs::status(target, e); });
-    if (!ec && fs::exists(status))
-      retryInterrupted(ec, [&](std::error_code& e) { fs::permissions(beside, status.permissions(), e); });
+    const auto keepPermissions = [&](std::error_code& e) {
+      fs::permissions(beside, status.permissions(), e);
+    };
+    if (!ec && fs::exists(status)) retryInterrupted(ec, keepPermissions);
     retryInterrupted(ec, [&](std::error_code& e) { fs::rename(beside, target, e); });
   }
   const bool replaced = copied && !ec;

@@ -628,7 +628,8 @@ TEST_F(InstrumentFile, SignalsDuringSavesRefuseNone) {
   d.LSEG(1) = 0.07f;
   d.fichierCible = (dir_ / "target.dat").string();
 
-  struct sigaction tick {}, previous {};
+  struct sigaction tick = {};
+  struct sigaction previous = {};
   tick.sa_handler = countTick;
   sigemptyset(&tick.sa_mask);
   tick.sa_flags = 0;  // no SA_RESTART
