@@ -34,8 +34,9 @@ int tune(const Settings& settings, Console& console, const std::atomic<bool>* st
 // kDone, or kInterrupted after saying that the best design was written.
 int finishRun(const Settings& settings, const std::string& summary, bool interrupted, Console& console);
 
-// The figures the engine's run over all fingerings gives for an instrument file, for fingerings
-// 1 to NTESS (index 0 unused). False with the engine's message when the file is refused.
+// The figures the engine's run over all fingerings gives for an instrument file, indexed by
+// fingering from 1 to NTESS (index 0 unused). False with the engine's message when the file is
+// refused.
 [[nodiscard]] bool computeFile(const std::string& path, std::vector<FingeringFigures>& figures,
                                std::string& message);
 

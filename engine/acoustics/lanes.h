@@ -74,9 +74,9 @@ MIBO_LANES ComplexPack timesJ(const ComplexPack& z) { return {-z.im, z.re}; }
 
 // Bounds of the operands for which the runtime's complex division is the plain Smith quotient:
 // a divisor whose larger part lies in [2^-50, 2^300], numerator parts of at most 2^300 that are
-// 0 or at least 2^-300, a ratio of the divisor's parts that is 0 or at least 2^-600. No
-// intermediate of the quotient then leaves the normal range, so the runtime's scalings by powers
-// of two change nothing.
+// either zero or at least 2^-300, and a ratio of the divisor's parts that is zero or at least
+// the power 2^-600. No intermediate of the quotient then leaves the normal range, so the
+// runtime's scalings by powers of two change nothing.
 constexpr double kDivisorLow = 0x1p-50;
 constexpr double kPartHigh = 0x1p300;
 constexpr double kPartLow = 0x1p-300;

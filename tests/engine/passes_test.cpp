@@ -31,9 +31,9 @@ std::unique_ptr<Model> prepared(const InstrumentText& t) {
 double cents(double a, double b) { return 1200.0 * std::log2(a / b); }
 
 // A plain lossless cylinder (no wall losses, uniform temperature, no mouthpiece terms) has the
-// input impedance j Z0 tan(k L') with an open lower end (L' including the end correction of
-// 0.35 D) and -j Z0 / tan(k L) with a closed one: the crossings of the sweep must land on the
-// zeros and the poles of these formulas.
+// input impedance j Z0 tan(k L') with an open lower end, where L' is the length plus an end
+// correction of 0.35 times the diameter, and -j Z0 / tan(k L) with a closed one. The crossings
+// of the sweep must land on the zeros and the poles of these formulas.
 TEST(ResonancePass, LosslessCylinderCrossingsFollowTheTangentFormula) {
   for (int closed = 0; closed <= 1; ++closed) {
     InstrumentText t = cylinder(0, 1);
@@ -129,7 +129,8 @@ TEST(Passes, AllFingeringsWriteOneBlockAndOneIntonationLineEach) {
   EXPECT_EQ(out.find("nan"), std::string::npos);
 }
 
-// 40 profile points per segment: 25 segments fill the 1000-point profile exactly, 26 overflow it.
+// Each segment adds 40 profile points: 25 segments fill the 1000-point profile exactly, 26
+// overflow it.
 TEST(Passes, TheProfileStopsAtItsThousandPoints) {
   for (int segments : {25, 26}) {
     EngineRun e;

@@ -58,10 +58,10 @@ TEST(NumberItem, SignPositionDigitsTrailingBlank) {
 TEST(Layouts, LineEndRule) {
   Column<float> c;
   for (int i = 1; i <= 20; ++i) c(i) = static_cast<float>(i);
-  // 7 scientific values: one full line, no empty line behind it.
+  // Seven scientific values make one full line, with no empty line behind it.
   EXPECT_EQ(layoutScientific(c, 7, "\n"),
             "1.00E+00 2.00E+00 3.00E+00 4.00E+00 5.00E+00 6.00E+00 7.00E+00 \n");
-  // 8 values: 7 then 1; CR LF kept.
+  // Eight values make a line of seven and a line of one; CR LF is kept.
   EXPECT_EQ(layoutScientific(c, 8, "\r\n"),
             "1.00E+00 2.00E+00 3.00E+00 4.00E+00 5.00E+00 6.00E+00 7.00E+00 \r\n8.00E+00 \r\n");
   EXPECT_EQ(layoutScientific(c, 0, "\n"), "");

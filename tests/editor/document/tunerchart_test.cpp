@@ -97,7 +97,7 @@ TEST(ChartFrame, LeavesRoomForTheLabelsAndThinsCrowdedNoteNames) {
   EXPECT_GE((-chart.range - f.bottom) / perPixelY, line + 6);
   EXPECT_EQ(f.labelEvery, 1);  // 4 slots of about 190 pixels hold any name
 
-  // 60 fingerings across 800 pixels: 13 pixels a slot, names of 40 pixels every fourth slot.
+  // Sixty fingerings across 800 pixels: 13 pixels a slot, names of 40 pixels every fourth slot.
   std::vector<std::vector<double>> many(60, {1.0, 0.0, 0.0});
   const ChartFrame crowded = chartFrame(centsChart(fingerings(many)), width, height, tick, note, line);
   const double slotPixels = width / (crowded.right - crowded.left);
