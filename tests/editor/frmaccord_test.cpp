@@ -43,6 +43,18 @@ class TuningDialog : public testing::WindowTest {
     settle();
     return openWindow<frmAccord>();
   }
+  // The dialog on the detuned clarinet, set for a search too long to end on its own: a global
+  // stage with a tolerance the local stage cannot reach.
+  frmAccord* openForALongSearch() {
+    installTuner();
+    openExample("clarinette-desaccordee.dat");
+    frmAccord* w = open(main_->mnuAccorder);
+    if (w) {
+      w->chkGlobal->setChecked(true);
+      w->txtTolerance->setText("0.000001");
+    }
+    return w;
+  }
   // Clicks "Lancer" and waits for the end of the run.
   bool runToTheEnd(frmAccord* w, int ms = 60000) {
     const int before = w->runsEnded();
@@ -219,13 +231,8 @@ TEST_F(TuningDialog, TunesTheDetunedClarinetAndOpensTheResult) {
 }
 
 TEST_F(TuningDialog, StoppingALongSearchWritesItsBestDesign) {
-  installTuner();
-  openExample("clarinette-desaccordee.dat");
-  frmAccord* w = open(main_->mnuAccorder);
+  frmAccord* w = openForALongSearch();
   ASSERT_NE(w, nullptr);
-  // A global stage that has work to do: a tolerance the local stage cannot reach.
-  w->chkGlobal->setChecked(true);
-  w->txtTolerance->setText("0.000001");
   w->txtBudget->setText("1e6");
   const int before = w->runsEnded();
   QTest::mouseClick(w->cmdLancer, Qt::LeftButton);
@@ -391,12 +398,8 @@ TEST_F(TuningDialog, AMissingTunerSaysWhereItWasLookedFor) {
 }
 
 TEST_F(TuningDialog, ClosingTheDialogEndsItsRun) {
-  installTuner();
-  openExample("clarinette-desaccordee.dat");
-  frmAccord* w = open(main_->mnuAccorder);
+  frmAccord* w = openForALongSearch();
   ASSERT_NE(w, nullptr);
-  w->chkGlobal->setChecked(true);
-  w->txtTolerance->setText("0.000001");
   QTest::mouseClick(w->cmdLancer, Qt::LeftButton);
   ASSERT_TRUE(w->running());
   QPointer<frmAccord> guard(w);

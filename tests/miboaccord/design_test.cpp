@@ -39,6 +39,13 @@ double total(const Design& d) {
   return sum;
 }
 
+// A copy of the clarinet detuned from `seed`, written in `scratch` and loaded.
+bool loadDetunedClarinet(const testing::ScratchFolder& scratch, unsigned seed, Instrument& detuned,
+                         std::string& message) {
+  const std::string copy = scratch.file("d.dat");
+  return testing::detune(example("clarinette"), copy, seed, message) && detuned.load(copy, message);
+}
+
 TEST(Moves, AHoleMovedOnAConicalBoreKeepsTheProfileAndTheLength) {
   Instrument sax;
   std::string message;
@@ -144,9 +151,8 @@ TEST(Constraints, ProjectedDesignsKeepThemAll) {
 TEST(Constraints, NoDesignTheSearchComputesBreaksOne) {
   testing::ScratchFolder scratch;
   std::string message;
-  ASSERT_TRUE(testing::detune(example("clarinette"), scratch.file("d.dat"), 5, message)) << message;
   Instrument detuned;
-  ASSERT_TRUE(detuned.load(scratch.file("d.dat"), message)) << message;
+  ASSERT_TRUE(loadDetunedClarinet(scratch, 5, detuned, message)) << message;
   Limits limits;
   limits.minimumGap = 12e-3;  // tight, so that the search presses against the constraints
   DesignSpace space(detuned, tuningVariables(detuned, TuningChoice{}, limits), limits);
@@ -173,9 +179,8 @@ TEST(Search, TheLeastSquaresStageComputesNoDesignTwice) {
   // first point of the first Jacobian.
   testing::ScratchFolder scratch;
   std::string message;
-  ASSERT_TRUE(testing::detune(example("clarinette"), scratch.file("d.dat"), 2024, message)) << message;
   Instrument detuned;
-  ASSERT_TRUE(detuned.load(scratch.file("d.dat"), message)) << message;
+  ASSERT_TRUE(loadDetunedClarinet(scratch, 2024, detuned, message)) << message;
   const Limits limits;
   DesignSpace space(detuned, tuningVariables(detuned, TuningChoice{}, limits), limits);
   Objective objective = Objective::plain(detuned.fingerings());
