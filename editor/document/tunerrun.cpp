@@ -3,11 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "inputtext.h"
+#include "listreader.h"
 
 namespace miboedit {
 
@@ -276,11 +275,10 @@ Outcome readTunerSummary(std::string_view text, TunerSummary& out) {
 }
 
 Outcome readTunerSummaryFile(const std::string& path, TunerSummary& summary) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Outcome::failure("Le résumé de miboaccord " + path + " est introuvable ou illisible.");
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  Outcome o = readTunerSummary(bytes.str(), summary);
+  std::string bytes;
+  if (!readFileBytes(path, bytes))
+    return Outcome::failure("Le résumé de miboaccord " + path + " est introuvable ou illisible.");
+  Outcome o = readTunerSummary(bytes, summary);
   if (!o.ok) o.message = "Le résumé de miboaccord " + path + " ne se lit pas, " + o.message;
   return o;
 }
